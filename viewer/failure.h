@@ -15,4 +15,10 @@ enum class viewerfile { pointfile, rangefile };
 // message box and ends the process; a test installs one that throws. A handler
 // must not return.
 using failurehandler = void (*)(viewerfile file, std::string_view name, std::string_view what);
+// Installs `handler`; nullptr puts back the default, which writes one line on
+// standard error and ends the process with status 1. A handler that returns
+// anyway is followed by the default.
 void setfailurehandler(failurehandler handler);
+
+// The words that name the file in a failure text: "point file" or "range file".
+std::string_view viewerfilekind(viewerfile file);
