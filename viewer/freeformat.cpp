@@ -36,10 +36,12 @@ constexpr std::array messages {
     kindmessage { readkind::notwhole, "a whole number is due, written without a decimal point or exponent" },
     kindmessage { readkind::badopening,
         "a value begins with a quotation mark, an apostrophe, an opening parenthesis or an asterisk" },
-    kindmessage { readkind::badrepeat, "a repeat factor before an asterisk is not a whole number from 1 to 2147483647" },
+    kindmessage { readkind::badrepeat,
+        "a repeat factor before an asterisk is not a whole number from 1 to 2147483647" },
     kindmessage { readkind::integerrange, "a whole number lies outside the range -2147483648 to 2147483647" },
     kindmessage { readkind::toolarge, "a number is too large for single precision (above about 3.4E38)" },
-    kindmessage { readkind::toosmall, "a number is not zero but too small for single precision (at or below about 1.4E-45)" },
+    kindmessage { readkind::toosmall,
+        "a number is not zero but too small for single precision (at or below about 1.4E-45)" },
 };
 
 constexpr int endofline = '\n';
@@ -58,7 +60,8 @@ constexpr std::int64_t scalelimit = 1'000'000'000'000;
 
 // The smallest positive single-precision value, 2^-149, as the exact digits
 // of 0.d1d2... x 10^-44.
-constexpr std::string_view smallestdigits = "140129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125";
+constexpr std::string_view smallestdigits = "1401298464324817070923729583289916131280261941876515771757068283"
+                                            "88979108268586060148663818836212158203125";
 constexpr std::int64_t smallestscale = -44;
 
 // Any value at 10^39 or above overflows single precision.
@@ -85,10 +88,7 @@ std::int64_t saturated(std::int64_t v) { return std::clamp(v, -scalelimit, scale
 
 bool isdigit(int c) { return c >= '0' && c <= '9'; }
 
-bool isexponentletter(int c)
-{
-    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-}
+bool isexponentletter(int c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q'; }
 
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 

@@ -91,7 +91,10 @@ public:
     // One read of the values listed, in order. On a failure the variables
     // filled before it keep their new values.
     readoutcome read(std::span<const readvalue> values);
-    readoutcome read(std::initializer_list<readvalue> values) { return read(std::span(values.begin(), values.size())); }
+    readoutcome read(std::initializer_list<readvalue> values)
+    {
+        return read(std::span(values.begin(), values.size()));
+    }
 
 private:
     int peek();

@@ -34,7 +34,8 @@ void loadpoints()
     if (count > maxpoints) {
         char text[256];
         std::snprintf(text, sizeof text,
-            "the count is %d: the file holds more points than the %d the viewer can show", int(count), maxpoints);
+            "the count is %d: the file holds more points than the %d the viewer can show", int(count),
+            maxpoints);
         viewerfailure(viewerfile::pointfile, filename.trimmed(), text);
     }
     npoints = count;
