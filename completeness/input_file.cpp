@@ -1,0 +1,43 @@
+#include "input_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "failure.h"
+#include "open_failure.h"
+
+namespace tirval {
+
+void OpenInputFile(InputFile& file, std::string_view name)
+{
+    file = InputFile {};
+    file.name = name;
+    SystemName systemName;
+    ToSystemName(name, systemName);
+
+    int fd = open(systemName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        EndRunOnFailure(OpenFailureOf(errno), FileConcerned::File(name));
+    RegisterOpenFile(fd);
+    file.fd = fd;
+
+    // The system lets a folder be opened for reading; it is still no file.
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        EndRunOnFailure(Failure::PermissionDenied, FileConcerned::File(name));
+}
+
+void CloseInputFile(InputFile& file)
+{
+    if (file.fd < 0)
+        return;
+    int fd = file.fd;
+    ForgetOpenFile(fd);
+    file.fd = -1;
+    if (close(fd) != 0)
+        EndRunOnFailure(Failure::CloseError, FileConcerned::File(file.name));
+}
+
+} // namespace tirval

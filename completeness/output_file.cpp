@@ -1,0 +1,91 @@
+#include "output_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "failure.h"
+#include "open_failure.h"
+
+namespace tirval {
+
+bool WriteAll(int fd, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        ssize_t result = write(fd, data, length);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            return false;
+        data += result;
+        length -= static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+void OpenOutputFile(OutputFile& file, std::string_view name)
+{
+    file = OutputFile {};
+    file.name = name;
+    SystemName systemName;
+    ToSystemName(name, systemName);
+
+    int fd = open(systemName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        int firstError = errno;
+        fd = open(systemName, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            file.readOnly = true;
+        } else if (errno == ENOENT) {
+            // The file does not exist and may not be created here: the
+            // first refusal is the reason to report.
+            errno = firstError;
+        }
+    }
+    if (fd < 0)
+        EndRunOnFailure(OpenFailureOf(errno), FileConcerned::File(name));
+    RegisterOpenFile(fd);
+    file.fd = fd;
+
+    struct stat status;
+    if (fstat(fd, &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            EndRunOnFailure(Failure::PermissionDenied, FileConcerned::File(name));
+        file.regular = S_ISREG(status.st_mode);
+    }
+}
+
+void WriteOutputLine(OutputFile& file, std::string_view line)
+{
+    if (file.readOnly)
+        EndRunOnFailure(Failure::WriteToReadOnly, FileConcerned::File(file.name));
+    if (!file.started) {
+        // The old contents go only now, so a run that ends before its first
+        // line leaves an existing file untouched. A device such as /dev/full
+        // has no length to cut.
+        if (file.regular && ftruncate(file.fd, 0) != 0)
+            EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
+        file.started = true;
+    }
+    char buffer[256];
+    std::size_t length = line.size() < sizeof buffer - 2 ? line.size() : sizeof buffer - 2;
+    line.copy(buffer, length);
+    buffer[length++] = '\r';
+    buffer[length++] = '\n';
+    if (!WriteAll(file.fd, buffer, length))
+        EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
+}
+
+void CloseOutputFile(OutputFile& file)
+{
+    if (file.fd < 0)
+        return;
+    int fd = file.fd;
+    ForgetOpenFile(fd);
+    file.fd = -1;
+    if (close(fd) != 0)
+        EndRunOnFailure(Failure::CloseError, FileConcerned::File(file.name));
+}
+
+} // namespace tirval
