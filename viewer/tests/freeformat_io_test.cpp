@@ -187,6 +187,8 @@ const readercase readercases[] = {
     { "values_before_failure_kept", "1 x\n", { "ff" }, { 1, keep }, notanumber, 1 },
 };
 
+void PrintTo(const readercase& c, std::ostream* os) { *os << c.name; }
+
 class freeformattest : public ::testing::TestWithParam<readercase> { };
 
 TEST_P(freeformattest, reads)

@@ -51,6 +51,8 @@ const rangecase rangecases[] = {
     { "missing_file", std::nullopt, previous, {}, "the file does not exist" },
 };
 
+void PrintTo(const rangecase& c, std::ostream* os) { *os << c.name; }
+
 class rangefiletest : public workingdirtest, public ::testing::WithParamInterface<rangecase> { };
 
 TEST_P(rangefiletest, reads_or_fails)
