@@ -10,49 +10,58 @@ namespace kit {
 namespace {
 
 // End pixels up to this far from the image are stepped exactly in 64-bit
-// integers. Points beyond it are first brought onto a box of guardbox pixels
-// around the image; the picture cannot tell the difference, as the line's
-// direction at that distance is the same to far below a pixel.
-constexpr double exactlimit = 0x1p50;
-constexpr double guardbox = 0x1p40;
+// integers. A point beyond it is first moved along the line to a point within
+// it; every part of the line that lies within guardbox of the image is kept.
+constexpr double exactlimit = 0x1p40;
+constexpr double guardbox = 0x1p32;
 
-// Liang-Barsky: cuts the segment to the square -guardbox..guardbox on both
-// axes. False when no part of it lies inside.
-bool cuttoguard(double& x0, double& y0, double& x1, double& y1)
+struct Point {
+    double x;
+    double y;
+};
+
+bool isfar(Point p)
 {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    auto edge = [&](double p, double q) {
-        // p is the rate at which the segment leaves through this edge, q how
-        // far inside it starts.
-        if (p == 0.0)
-            return q >= 0.0;
-        const double t = q / p;
-        if (p < 0.0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    if (!edge(-dx, x0 + guardbox) || !edge(dx, guardbox - x0) || !edge(-dy, y0 + guardbox) ||
-        !edge(dy, guardbox - y0))
-        return false;
-    const double nx0 = x0 + t0 * dx;
-    const double ny0 = y0 + t0 * dy;
-    const double nx1 = x0 + t1 * dx;
-    const double ny1 = y0 + t1 * dy;
-    x0 = nx0;
-    y0 = ny0;
-    x1 = nx1;
-    y1 = ny1;
-    return true;
+    return !(std::fabs(p.x) <= exactlimit && std::fabs(p.y) <= exactlimit);
+}
+
+// The sides of the guard box that a point lies beyond, one bit each.
+unsigned outside(Point p)
+{
+    return (p.x < -guardbox ? 1u : 0u) | (p.x > guardbox ? 2u : 0u) | (p.y < -guardbox ? 4u : 0u) |
+           (p.y > guardbox ? 8u : 0u);
+}
+
+// Each midpoint is rounded once, relative to its own size; so the points that
+// the halving finds near the image lie on the line to well below a pixel, even
+// when both ends are 1e30 away. A point computed as the end plus a fraction of
+// the difference would be off by the ends' rounding, which there is far more
+// than the image.
+Point midpoint(Point a, Point b)
+{
+    return {a.x * 0.5 + b.x * 0.5, a.y * 0.5 + b.y * 0.5};
+}
+
+// Moves the far end `end` along the segment toward `other` until it lies
+// within exactlimit, dropping only parts that lie wholly beyond one side of
+// the guard box. The kept part of the segment then still holds all of it
+// that reaches the box. A far end lies beyond a side that the points kept as
+// `toward` never lie beyond, so the bracket cannot shrink below the distance
+// between exactlimit and guardbox; halving it brings the end near within
+// about as many steps as a double has exponents.
+bool bringnear(Point& end, Point other)
+{
+    Point toward = other;
+    for (int step = 0; step < 4096; ++step) {
+        if (!isfar(end))
+            return true;
+        const Point m = midpoint(end, toward);
+        if (outside(end) & outside(m))
+            end = m;
+        else
+            toward = m;
+    }
+    return false;
 }
 
 class Raster {
@@ -144,10 +153,17 @@ void drawline(QImage& image, double x0, double y0, double x1, double y1)
         return;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return;
-    const auto far = [](double v) { return !(std::fabs(v) <= exactlimit); };
-    if (far(x0) || far(y0) || far(x1) || far(y1)) {
-        if (!cuttoguard(x0, y0, x1, y1))
+    Point a{x0, y0};
+    Point b{x1, y1};
+    if (isfar(a) || isfar(b)) {
+        if (outside(a) & outside(b))
             return;
+        if (!bringnear(a, b) || !bringnear(b, a))
+            return;
+        x0 = a.x;
+        y0 = a.y;
+        x1 = b.x;
+        y1 = b.y;
     }
     const auto c0 = static_cast<std::int64_t>(std::trunc(x0));
     const auto u0 = static_cast<std::int64_t>(std::trunc(y0));
