@@ -50,7 +50,7 @@ constexpr int endoffilebyte = 26;
 
 // Enough significant digits to round any decimal to single precision
 // correctly: the exact decimal of a float or of a midpoint between two floats
-// never has more than 112. Digits past these only tell whether the rest is
+// never has more than 113. Digits past these only tell whether the rest is
 // zero, which one extra nonzero digit keeps.
 constexpr std::size_t keptdigits = 128;
 
@@ -519,6 +519,30 @@ void freeformatreader::skipline()
         advance();
 }
 
+// Reads the value at the cursor, with its repeat factor, into the variables
+// from `filled` on, and counts the ones it has dealt with.
+readoutcome freeformatreader::takevalue(std::span<const readvalue> values, std::size_t& filled)
+{
+    std::int64_t line = line_;
+    valuescanner value;
+    for (int c = peek(); !isdelimiter(c); c = peek()) {
+        if (readkind k = value.take(c); k != readkind::ok)
+            return { k, line };
+        advance();
+    }
+    if (readkind k = value.finish(); k != readkind::ok)
+        return { k, line };
+    // Copies beyond what this read needs are dropped.
+    std::size_t copies = std::min<std::size_t>(std::size_t(value.repeat), values.size() - filled);
+    for (std::size_t i = 0; i < copies; ++i, ++filled) {
+        if (value.empty)
+            continue;
+        if (readkind k = store(value.text, values[filled]); k != readkind::ok)
+            return { k, line };
+    }
+    return {};
+}
+
 // The outcome of meeting the end of the data while a read still lacks values.
 readoutcome freeformatreader::atend() const
 {
@@ -527,6 +551,8 @@ readoutcome freeformatreader::atend() const
     return { consumed_ ? readkind::endoffile : readkind::emptyfile };
 }
 
+// Every read ends by moving to the start of the next line, so each one
+// begins at the start of a line, as the format wants.
 readoutcome freeformatreader::read(std::span<const readvalue> values)
 {
     if (values.empty()) {
@@ -559,23 +585,8 @@ readoutcome freeformatreader::read(std::span<const readvalue> values)
             continue;
         }
 
-        std::int64_t line = line_;
-        valuescanner value;
-        for (; !isdelimiter(c); c = peek()) {
-            if (readkind k = value.take(c); k != readkind::ok)
-                return { k, line };
-            advance();
-        }
-        if (readkind k = value.finish(); k != readkind::ok)
-            return { k, line };
-        // Copies beyond what this read needs are dropped.
-        std::size_t copies = std::min<std::size_t>(std::size_t(value.repeat), values.size() - filled);
-        for (std::size_t i = 0; i < copies; ++i, ++filled) {
-            if (value.empty)
-                continue;
-            if (readkind k = store(value.text, values[filled]); k != readkind::ok)
-                return { k, line };
-        }
+        if (readoutcome o = takevalue(values, filled); !o.ok())
+            return o;
         valuedue = false;
     }
     skipline();

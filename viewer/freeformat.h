@@ -103,6 +103,7 @@ private:
     void skipblanks();
     void skipline();
     readoutcome atend() const;
+    readoutcome takevalue(std::span<const readvalue> values, std::size_t& filled);
 
     int fd_ = -1;
     const char* next_ = nullptr;
