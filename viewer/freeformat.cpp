@@ -398,9 +398,11 @@ readoutcome freeformatreader::openfile(std::string_view name)
         return { readkind::badname };
     *std::copy(name.begin(), name.end(), path) = '\0';
 
+    // Without O_NONBLOCK a named pipe with no writer would hold the open
+    // forever; with it the open returns, and the reads block again as usual.
     int fd = -1;
     do
-        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         switch (errno) {
@@ -422,6 +424,7 @@ readoutcome freeformatreader::openfile(std::string_view name)
         ::close(fd);
         return { readkind::folder };
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     next_ = end_ = buffer_;
     ended_ = false;
@@ -449,6 +452,8 @@ void freeformatreader::close()
     fd_ = -1;
     next_ = end_ = nullptr;
     ended_ = true;
+    failed_ = false;
+    consumed_ = false;
 }
 
 // Brings in the next bytes of the file; false at the end of the data.

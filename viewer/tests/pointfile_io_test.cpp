@@ -215,6 +215,35 @@ TEST_F(workingdirtest, folder_as_point_file_fails)
     }
 }
 
+// A named pipe that nobody writes to reads as an empty file; the load must
+// not wait for a writer.
+TEST_F(workingdirtest, named_pipe_without_writer_reads_as_empty)
+{
+    ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+    resetpointset();
+    filename.assign("pipe.dat");
+    try {
+        loadpoints();
+        ADD_FAILURE() << "a pipe without data was loaded";
+    } catch (const failurereport& f) {
+        EXPECT_EQ(f.what, "the count: the file is empty");
+    }
+}
+
+// The first bytes of a process's own memory file are unmapped, so reading
+// them gives the system's input/output error.
+TEST_F(workingdirtest, read_error_is_reported)
+{
+    resetpointset();
+    filename.assign("/proc/self/mem");
+    try {
+        loadpoints();
+        ADD_FAILURE() << "a file that cannot be read was loaded";
+    } catch (const failurereport& f) {
+        EXPECT_EQ(f.what, "the count: the file cannot be read");
+    }
+}
+
 // Root may open any file, so the refusal is seen by an unprivileged user only;
 // the child process of the death test gives up root before it loads. It also
 // shows the default failure report: one line on standard error, status 1.
