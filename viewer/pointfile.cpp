@@ -12,6 +12,10 @@ textfield<255> filename;
 
 namespace {
 
+// The viewer's own limit, not a rule of the file: it names the count found.
+constexpr const char* toomanypoints
+    = "the count is %d: the file holds more points than the %d the viewer can show";
+
 [[noreturn]] void pointfailure(std::string_view item, readoutcome outcome)
 {
     char text[256];
@@ -33,9 +37,7 @@ void loadpoints()
         pointfailure("the count", o);
     if (count > maxpoints) {
         char text[256];
-        std::snprintf(text, sizeof text,
-            "the count is %d: the file holds more points than the %d the viewer can show", int(count),
-            maxpoints);
+        std::snprintf(text, sizeof text, toomanypoints, int(count), maxpoints);
         viewerfailure(viewerfile::pointfile, filename.trimmed(), text);
     }
     npoints = count;
