@@ -451,9 +451,12 @@ void windowopen(const windowstylerecord& style)
 
 void wmessage(std::int32_t& type, messagerecord& record)
 {
-    // What the viewer drew since the last call goes to the screen.
+    // What the viewer drew since the last call goes to the screen. Whatever
+    // the windowing system has delivered meanwhile is taken in first, so that
+    // the pieces of one exposure make a single repaint.
     if (theWindow != nullptr)
         theWindow->clientArea()->update();
+    QCoreApplication::processEvents();
 
     windowevent event;
     while (!eventQueue().take(event)) {

@@ -1,0 +1,428 @@
+// queltan as a user meets it: a real window on a virtual X display with the
+// openbox window manager, driven with xdotool and read back from screenshots
+// of the desktop.
+
+#include "desktop.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Where the viewer's drawing formulas put a point of user units, for an axis
+// range and a client area of the given size.
+struct Frame {
+    float left, bottom, right, top;
+    double sx, sy;
+    int w, h;
+
+    Frame(float xmax, float ymin, float ymax, int width, int height)
+        : w(width)
+        , h(height)
+    {
+        const float c = 0.1f;
+        const double p = double(xmax) * double(c);
+        left = float(-p);
+        right = float(double(xmax) + p);
+        const double q = (double(ymax) - double(ymin)) * double(c);
+        bottom = float(double(ymin) - q);
+        top = float(double(ymax) + q);
+        sx = (w - 0.01) / (double(right) - double(left));
+        sy = (h - 0.01) / (double(top) - double(bottom));
+    }
+    int column(float x) const { return int(std::trunc(float((double(x) - left) * sx))); }
+    int row(float y) const { return h - 1 - int(std::trunc(float((double(y) - bottom) * sy))); }
+};
+
+// The viewer's window on the desktop and the pixels of its client area.
+class Client {
+public:
+    windowid id = 0;
+    QRect area; // the client area on the desktop
+    int menuHeight = 0;
+    QImage shot;
+
+    void take() { shot = screenshot(); }
+    QRgb at(int x, int y) const { return shot.pixel(area.x() + x, area.y() + y); }
+    bool black(int x, int y) const { return at(x, y) == qRgb(0, 0, 0); }
+    bool white(int x, int y) const { return at(x, y) == qRgb(255, 255, 255); }
+    QImage picture() const { return shot.copy(area); }
+
+    // Finds the window again after a change of size.
+    bool update()
+    {
+        const auto placement = placementOf(id);
+        if (!placement)
+            return false;
+        area = placement->area.adjusted(0, menuHeight, 0, 0);
+        return true;
+    }
+};
+
+// True when every pixel of the column from row `from` to row `to` (either
+// order) is black.
+bool blackColumn(const Client& c, int x, int from, int to)
+{
+    for (int y = std::min(from, to); y <= std::max(from, to); ++y) {
+        if (!c.black(x, y))
+            return false;
+    }
+    return true;
+}
+
+bool blackRow(const Client& c, int y, int from, int to)
+{
+    for (int x = std::min(from, to); x <= std::max(from, to); ++x) {
+        if (!c.black(x, y))
+            return false;
+    }
+    return true;
+}
+
+bool allWhite(const Client& c, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (!c.white(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+void writeFile(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class Queltan : public testing::Test {
+protected:
+    // Starts the viewer in a copy of the fixture and waits for its window.
+    void start(const std::string& fixture)
+    {
+        folder = fixtureCopy(fixture);
+        viewer.emplace(folder);
+        std::optional<windowid> found;
+        ASSERT_TRUE(pollUntil([&] { return (found = findWindow("QUELTAN")).has_value(); }, 10s))
+            << "no window titled QUELTAN; stderr: " << viewer->errors();
+        client.id = *found;
+        std::optional<Placement> placement;
+        ASSERT_TRUE(pollUntil([&] { return (placement = placementOf(client.id)).has_value(); }));
+        client.menuHeight = placement->area.height() - 500;
+        client.area = placement->area.adjusted(0, client.menuHeight, 0, 0);
+    }
+
+    // Waits until the start-up graph of the worked example is on display.
+    void waitForWorkedExample()
+    {
+        ASSERT_TRUE(pollUntil([&] {
+            client.take();
+            return blackColumn(client, 41, 41, 458) && blackRow(client, 458, 41, 458);
+        })) << "the axes never showed";
+    }
+
+    void activate() { run("xdotool windowactivate --sync " + std::to_string(client.id)); }
+
+    fs::path folder;
+    std::optional<Viewer> viewer;
+    Client client;
+};
+
+// Columns of the x ticks and rows of the y ticks for a range on a size.
+std::vector<int> xTickColumns(const Frame& f, int xmax)
+{
+    std::vector<int> columns;
+    for (int i = 0; i <= xmax; i += 5)
+        columns.push_back(f.column(float(i)));
+    return columns;
+}
+
+TEST_F(Queltan, StartUpWindowAndPictureOfTheWorkedExample)
+{
+    start("worked-example");
+    waitForWorkedExample();
+
+    const auto placement = placementOf(client.id);
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->frame().topLeft(), QPoint(700, 100));
+    EXPECT_EQ(client.area.size(), QSize(500, 500));
+    EXPECT_GT(client.menuHeight, 10);
+    EXPECT_LT(client.menuHeight, 40) << "one line of menu bar";
+
+    const CommandResult icon = run("xprop -id " + std::to_string(client.id) + " -notype 32c _NET_WM_ICON");
+    EXPECT_EQ(icon.output.substr(0, icon.output.find(',', icon.output.find(',') + 1)), "_NET_WM_ICON = 32, 32")
+        << icon.output.substr(0, 80);
+    const CommandResult hints = run("xprop -id " + std::to_string(client.id) + " WM_NORMAL_HINTS");
+    EXPECT_EQ(hints.output.find("program specified maximum size"), std::string::npos) << "resizable";
+
+    // The axes, the ticks and nothing just beside them.
+    EXPECT_TRUE(blackColumn(client, 41, 41, 458));
+    EXPECT_TRUE(blackRow(client, 458, 41, 458));
+    EXPECT_TRUE(client.white(41, 40));
+    EXPECT_TRUE(client.white(459, 458));
+    const int xTicks[] = { 41, 83, 124, 166, 208, 249, 291, 333, 374, 416, 458 };
+    for (int x : xTicks) {
+        EXPECT_TRUE(blackColumn(client, x, 458, 468)) << "x tick at column " << x;
+        EXPECT_TRUE(client.white(x, 469)) << "x tick at column " << x;
+    }
+    const int yTicks[] = { 458, 416, 375, 333, 291, 250, 208, 166, 125, 83, 41 };
+    for (int y : yTicks) {
+        EXPECT_TRUE(blackRow(client, y, 31, 41)) << "y tick at row " << y;
+        EXPECT_TRUE(client.white(30, y)) << "y tick at row " << y;
+    }
+    // The polyline passes through its first point (2, 1.5).
+    const Frame f(50, 0, 10, 500, 500);
+    EXPECT_TRUE(client.black(f.column(2), f.row(1.5f)));
+
+    activate();
+    run("xdotool key alt+x");
+    EXPECT_EQ(viewer->waitForExit(), 0);
+}
+
+TEST_F(Queltan, ResizeRedrawsFittedToTheNewSize)
+{
+    start("worked-example");
+    waitForWorkedExample();
+
+    const int w = 750, h = 300;
+    run("xdotool windowsize " + std::to_string(client.id) + " " + std::to_string(w) + " "
+        + std::to_string(h + client.menuHeight));
+    const Frame f(50, 0, 10, w, h);
+    const int yAxis = f.column(0), xAxis = f.row(0), top = f.row(10), right = f.column(50);
+    ASSERT_TRUE(pollUntil([&] {
+        if (!client.update() || client.area.size() != QSize(w, h))
+            return false;
+        client.take();
+        return blackColumn(client, yAxis, top, xAxis) && blackRow(client, xAxis, yAxis, right);
+    })) << "the axes of a 750 x 300 client area never showed";
+
+    EXPECT_NE(yAxis, 41);
+    EXPECT_TRUE(client.white(41, 150)) << "the old y axis is erased";
+    for (int x : xTickColumns(f, 50))
+        EXPECT_TRUE(blackColumn(client, x, xAxis, f.row(-0.25f))) << "x tick at column " << x;
+    EXPECT_TRUE(client.white(yAxis - 1, f.row(5.5f))) << "nothing left of the y axis between its ticks";
+    EXPECT_TRUE(viewer->running());
+}
+
+TEST_F(Queltan, UncoveredPartIsRedrawnWithTheNewRangeOverTheOld)
+{
+    start("worked-example");
+    waitForWorkedExample();
+    const QImage before = client.picture();
+
+    // A window over the lower left part of the client area, columns 60 to
+    // 289 and rows 280 down to the bottom.
+    const QRect cover(client.area.x() + 60, client.area.y() + 280, 230, 240);
+    const std::string geometry = std::to_string(cover.width()) + "x" + std::to_string(cover.height()) + "+"
+        + std::to_string(cover.x()) + "+" + std::to_string(cover.y());
+    run("sh -c 'xmessage -title cover -geometry " + geometry + " -buttons \"\" cover >/dev/null 2>&1 &'");
+    std::optional<windowid> coverId;
+    ASSERT_TRUE(pollUntil([&] { return (coverId = findWindow("cover")).has_value(); }));
+    ASSERT_TRUE(pollUntil([&] {
+        client.take();
+        return !client.black(83, 463);
+    })) << "the cover never lay over the old tick at column 83";
+
+    writeFile(folder / "ranges.txt", "Axis ranges\n30\n0\n10\n");
+    run("xdotool windowmove " + std::to_string(*coverId) + " 0 0");
+
+    const Frame oldFrame(50, 0, 10, 500, 500), newFrame(30, 0, 10, 500, 500);
+    const int newInside = newFrame.column(5); // 111
+    const int oldInside = oldFrame.column(5); // 83
+    const int newOutside = newFrame.column(25); // 388
+    const int oldOutside = oldFrame.column(45); // 416
+    ASSERT_TRUE(pollUntil([&] {
+        client.take();
+        return blackColumn(client, newInside, 459, 467);
+    })) << "the uncovered part was not drawn with the new range";
+
+    EXPECT_TRUE(allWhite(client, QRect(oldInside, 459, 1, 9))) << "the old tick under the cover is erased";
+    EXPECT_TRUE(blackColumn(client, oldOutside, 459, 467)) << "the old tick outside the cover stays";
+    EXPECT_TRUE(blackColumn(client, newOutside, 459, 467)) << "the new tick is drawn over the old picture";
+    EXPECT_NE(client.picture(), before);
+    run("xdotool windowkill " + std::to_string(*coverId));
+}
+
+TEST_F(Queltan, RestoringFromMinimisedRedraws)
+{
+    start("worked-example");
+    waitForWorkedExample();
+    run("xdotool windowminimize --sync " + std::to_string(client.id));
+    writeFile(folder / "ranges.txt", "Axis ranges\n30\n0\n10\n");
+    activate();
+
+    const Frame oldFrame(50, 0, 10, 500, 500), newFrame(30, 0, 10, 500, 500);
+    // The windowing system may expose the restored window in more than one
+    // piece; in the end all of it is erased and drawn with the new range.
+    EXPECT_TRUE(pollUntil([&] {
+        client.take();
+        return blackColumn(client, newFrame.column(5), 459, 467) && blackColumn(client, newFrame.column(25), 459, 467)
+            && allWhite(client, QRect(oldFrame.column(5), 459, 1, 9))
+            && allWhite(client, QRect(oldFrame.column(45), 459, 1, 9));
+    })) << "the restored window does not show the new range alone";
+}
+
+TEST_F(Queltan, KeyAndClickChangeNothing)
+{
+    start("worked-example");
+    waitForWorkedExample();
+    const QImage before = client.picture();
+
+    activate();
+    run("xdotool key a Return space");
+    run("xdotool mousemove " + std::to_string(client.area.x() + 250) + " " + std::to_string(client.area.y() + 250)
+        + " click 1 click 3");
+
+    // A window laid over a corner and taken away again makes the viewer draw
+    // once more, after the key and the clicks; the picture must still be
+    // the one from before.
+    run("sh -c 'xmessage -title corner -geometry 100x80+" + std::to_string(client.area.x() + 380) + "+"
+        + std::to_string(client.area.y() + 10) + " -buttons \"\" x >/dev/null 2>&1 &'");
+    std::optional<windowid> corner;
+    ASSERT_TRUE(pollUntil([&] { return (corner = findWindow("corner")).has_value(); }));
+    ASSERT_TRUE(pollUntil([&] {
+        client.take();
+        return client.picture() != before;
+    }));
+    run("xdotool windowkill " + std::to_string(*corner));
+    EXPECT_TRUE(pollUntil([&] {
+        client.take();
+        return client.picture() == before;
+    })) << "the picture changed";
+    EXPECT_TRUE(viewer->running());
+    EXPECT_FALSE(findWindow("Load Data").has_value());
+}
+
+// Each way out ends the program at once with status 0.
+struct WayOut {
+    const char* name;
+    void (*act)(const Client& client, const Placement& placement);
+};
+
+class Exit : public Queltan, public testing::WithParamInterface<WayOut> { };
+
+TEST_P(Exit, EndsAtOnceWithStatusZero)
+{
+    start("worked-example");
+    waitForWorkedExample();
+    activate();
+    const auto placement = placementOf(client.id);
+    ASSERT_TRUE(placement);
+    GetParam().act(client, *placement);
+    EXPECT_EQ(viewer->waitForExit(), 0);
+    EXPECT_FALSE(findWindow("QUELTAN").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Exit,
+    testing::Values(WayOut { "ExitMenuItem",
+                        [](const Client& c, const Placement&) {
+                            // "E&xit" is the second item of the menu bar, after "&Open".
+                            run("xdotool mousemove --window " + std::to_string(c.id) + " 68 "
+                                + std::to_string(c.menuHeight / 2) + " click 1");
+                        } },
+        WayOut { "AltX", [](const Client&, const Placement&) { run("xdotool key alt+x"); } },
+        WayOut { "CloseBox",
+            [](const Client&, const Placement& p) {
+                const QRect frame = p.frame();
+                run("xdotool mousemove " + std::to_string(frame.right() - 12) + " " + std::to_string(frame.top() + 8)
+                    + " click 1");
+            } },
+        WayOut { "AltF4", [](const Client&, const Placement&) { run("xdotool key alt+F4"); } }),
+    [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+// The failure box: in front of the viewer's empty window, its text naming
+// the failure and the file; the viewer answers nothing while it stands, and
+// OK ends the program with a non-zero status.
+struct FailureCase {
+    const char* name;
+    const char* fixture;
+    const char* mentions;
+};
+
+class Failure : public Queltan, public testing::WithParamInterface<FailureCase> { };
+
+TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
+{
+    start(GetParam().fixture);
+    std::optional<windowid> box;
+    ASSERT_TRUE(pollUntil([&] { return (box = findWindow("Error")).has_value(); })) << viewer->errors();
+    std::optional<Placement> boxPlacement;
+    ASSERT_TRUE(pollUntil([&] { return (boxPlacement = placementOf(*box)).has_value(); }));
+
+    // The box stands above the window in the stacking order.
+    const std::string stack = stackingOrder();
+    char boxHex[32], windowHex[32];
+    std::snprintf(boxHex, sizeof boxHex, "0x%lx", *box);
+    std::snprintf(windowHex, sizeof windowHex, "0x%lx", client.id);
+    ASSERT_NE(stack.find(windowHex), std::string::npos) << stack;
+    ASSERT_NE(stack.find(boxHex), std::string::npos) << stack;
+    EXPECT_GT(stack.find(boxHex), stack.find(windowHex)) << stack;
+
+    // The client area is empty where the box leaves it visible.
+    client.take();
+    const QRect boxOnClient = boxPlacement->frame().translated(-client.area.topLeft());
+    for (int y = 0; y < 500; y += 7) {
+        for (int x = 0; x < 500; x += 7) {
+            if (!boxOnClient.contains(x, y))
+                ASSERT_TRUE(client.white(x, y)) << "pixel " << x << "," << y;
+        }
+    }
+
+    // The box's text, as Ctrl+C copies it.
+    run("xdotool windowactivate --sync " + std::to_string(*box));
+    run("xdotool key ctrl+c");
+    QString text;
+    pollUntil([&] {
+        QCoreApplication::processEvents();
+        text = QGuiApplication::clipboard()->text();
+        return text.contains("cannot be read");
+    });
+    EXPECT_TRUE(text.contains(GetParam().mentions)) << text.toStdString();
+
+    // Neither the menu's Exit nor the close box of the window is answered.
+    run("xdotool mousemove --window " + std::to_string(client.id) + " 68 " + std::to_string(client.menuHeight / 2)
+        + " click 1");
+    EXPECT_TRUE(viewer->running());
+
+    run("xdotool windowactivate --sync " + std::to_string(*box));
+    run("xdotool key Return");
+    const std::optional<int> status = viewer->waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_LT(*status, 128) << "ended by a signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Failure,
+    testing::Values(FailureCase { "NoPointFile", "no-point-file", "point file \"hovdata.txt\"" },
+        FailureCase { "NoRangeFile", "no-range-file", "range file \"ranges.txt\"" }),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(QueltanWithoutDisplay, SaysSoAndEndsWithoutCrashing)
+{
+    const fs::path folder = fixtureCopy("worked-example");
+    const CommandResult result = run("env -u DISPLAY -u QT_QPA_PLATFORM sh -c 'cd \"" + folder.string()
+        + "\" && ulimit -c 0 && \"$QUELTAN\" 2>&1; echo status=$?'");
+    EXPECT_NE(result.output.find("cannot be reached"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("status=1"), std::string::npos) << result.output;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The clipboard, through which the box's text is read, needs an
+    // application on the same display.
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
