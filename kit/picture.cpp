@@ -19,8 +19,26 @@ Picture::Picture()
     fitcell();
 }
 
+Picture::~Picture()
+{
+    endpainting();
+}
+
+const QImage& Picture::image() const
+{
+    endpainting();
+    return m_image;
+}
+
+void Picture::endpainting() const
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
 void Picture::resize(int width, int height)
 {
+    endpainting();
     if (width < 0)
         width = 0;
     if (height < 0)
@@ -33,6 +51,7 @@ void Picture::resize(int width, int height)
 
 void Picture::erase(const QRegion& region)
 {
+    endpainting();
     if (m_image.isNull())
         return;
     const QRect all = m_image.rect();

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 
 #include <string_view>
@@ -20,6 +21,9 @@ enum class justification { left, right, centre };
 class Picture {
 public:
     Picture();
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
     // A new size: the whole picture is white, and the user units in force are
     // fitted to the new size.
@@ -28,7 +32,12 @@ public:
     // Paints the given part white; the rest keeps its pixels.
     void erase(const QRegion& region);
 
-    const QImage& image() const { return m_image; }
+    // The pixels as drawn so far. Text is drawn through a painter that stays
+    // open between labels; looking at the image closes it first, so a copy
+    // taken here never changes behind its holder's back.
+    const QImage& image() const;
+    // Closes the painter that text is drawn through, if it is open.
+    void endpainting() const;
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
 
@@ -70,6 +79,8 @@ private:
     void fitcell();
 
     QImage m_image;
+    // Declared after the image, so that it ends before the image goes.
+    mutable QPainter m_painter;
 
     // The limits as igrunits gave them, and as in force after the fallback.
     float m_givenleft = 0.0f, m_givenbottom = 0.0f, m_givenright = 1.0f, m_giventop = 1.0f;

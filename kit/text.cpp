@@ -3,6 +3,7 @@
 
 #include "picture.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
@@ -42,6 +43,23 @@ QFont makelabelfont(int width, int height)
 int wholepixel(double v)
 {
     return static_cast<int>(std::trunc(v));
+}
+
+// The active picture outlives the application object, and a painter must
+// not be closed after the font engine has gone; so the application closes it
+// on its way out.
+void endactivepainting()
+{
+    activePicture().endpainting();
+}
+
+void closeatexit()
+{
+    static bool registered = false;
+    if (!registered && QCoreApplication::instance()) {
+        qAddPostRoutine(endactivepainting);
+        registered = true;
+    }
 }
 
 } // namespace
@@ -125,10 +143,13 @@ void Picture::text(float x, float y, std::string_view text)
     const int column = wholepixel(start);
     const int row = height() - 1 - wholepixel(top);
     const std::string_view kept = text.substr(first, last - first);
-    QPainter painter(&m_image);
-    painter.setFont(m_font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(column, row + m_fontascent),
+    if (!m_painter.isActive()) {
+        closeatexit();
+        m_painter.begin(&m_image);
+        m_painter.setFont(m_font);
+        m_painter.setPen(Qt::black);
+    }
+    m_painter.drawText(QPoint(column, row + m_fontascent),
                      QString::fromLatin1(kept.data(), static_cast<qsizetype>(kept.size())));
 }
 
