@@ -10,12 +10,14 @@
 #include "drawgraph.h"
 #include "failure.h"
 #include "kit.h"
+#include "opencommand.h"
 #include "pointfile.h"
 #include "textfield.h"
 
 namespace {
 
-// The "E&xit" item of menu 30001.
+// The "&Open" and "E&xit" items of menu 30001.
+constexpr std::int32_t openitem = 40001;
 constexpr std::int32_t exititem = 40002;
 
 // Message types the loop acts on.
@@ -86,7 +88,9 @@ int main()
             drawgraph(xdata, ydata, npoints);
             break;
         case menuevent:
-            if (message.value1 == exititem)
+            if (message.value1 == openitem)
+                opencommand();
+            else if (message.value1 == exititem)
                 exitviewer();
             break;
         case closeevent:
