@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -20,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -343,6 +349,30 @@ TEST_F(Window, TitleKeepsInnerBlanks)
 {
     open(styleRecord(7, 10, 10, 120, 80, 30001, "  A B  "));
     EXPECT_EQ(window->windowTitle(), "  A B");
+}
+
+// A window that cannot be made: the stop box with its text, then the end of
+// the program once OK is pressed.
+TEST(WindowFailure, UnknownMenuGivesTheCreateWindowBoxThenTheEnd)
+{
+    EXPECT_EXIT(
+        {
+            QTimer::singleShot(50, [] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    auto* box = qobject_cast<QMessageBox*>(widget);
+                    if (box != nullptr && box->isVisible()) {
+                        std::fprintf(stderr, "box \"%s\" stop=%d\n", qPrintable(box->text()),
+                            box->icon() == QMessageBox::Critical);
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                }
+            });
+            winitialise(" ");
+            windowopen(styleRecord(7, 10, 10, 120, 80, 12345, "NO MENU"));
+            std::fprintf(stderr, "windowopen returned\n");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1), "box \"Failed to create window - aborting\\.\" stop=1");
 }
 
 } // namespace

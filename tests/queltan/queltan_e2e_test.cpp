@@ -127,7 +127,9 @@ protected:
     {
         ASSERT_TRUE(pollUntil([&] {
             client.take();
-            return blackColumn(client, 41, 41, 458) && blackRow(client, 458, 41, 458);
+            // On a narrow desktop part of the client area lies past its edge.
+            const int lastVisible = std::min(458, client.shot.width() - client.area.x() - 1);
+            return blackColumn(client, 41, 41, 458) && blackRow(client, 458, 41, lastVisible);
         })) << "the axes never showed";
     }
 
@@ -337,7 +339,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, Exit,
                 run("xdotool mousemove " + std::to_string(frame.right() - 12) + " " + std::to_string(frame.top() + 8)
                     + " click 1");
             } },
-        WayOut { "AltF4", [](const Client&, const Placement&) { run("xdotool key alt+F4"); } }),
+        WayOut { "AltF4", [](const Client&, const Placement&) { run("xdotool key alt+F4"); } },
+        WayOut { "SystemMenuClose",
+            [](const Client&, const Placement&) {
+                // Alt+Space opens the window menu; its last item is Close.
+                const auto windows = [] { return run("xwininfo -root -children").output.size(); };
+                const std::size_t before = windows();
+                run("xdotool key alt+space");
+                pollUntil([&] { return windows() > before; }, 2s);
+                run("xdotool key Up Return");
+            } }),
     [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 // The failure box: in front of the viewer's empty window, its text naming
@@ -406,6 +417,22 @@ INSTANTIATE_TEST_SUITE_P(Files, Failure,
     testing::Values(FailureCase { "NoPointFile", "no-point-file", "point file \"hovdata.txt\"" },
         FailureCase { "NoRangeFile", "no-range-file", "range file \"ranges.txt\"" }),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Run on a desktop narrower than 700 pixels plus the frame (the CTest entry
+// queltan_e2e_narrow): the frame stays where the record puts it.
+TEST_F(Queltan, NarrowDesktopLeavesTheFramePastTheEdge)
+{
+    const int desktopWidth = screenshot().width();
+    if (desktopWidth >= 1202)
+        GTEST_SKIP() << "the desktop is wide enough for the whole frame";
+    start("worked-example");
+    waitForWorkedExample();
+    const auto placement = placementOf(client.id);
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->frame().topLeft(), QPoint(700, 100));
+    EXPECT_EQ(client.area.size(), QSize(500, 500));
+    EXPECT_GT(placement->frame().right(), desktopWidth - 1);
+}
 
 TEST(QueltanWithoutDisplay, SaysSoAndEndsWithoutCrashing)
 {
