@@ -9,15 +9,9 @@ void igrunits(const float& left, const float& bottom, const float& right, const 
     kit::activePicture().setunits(left, bottom, right, top);
 }
 
-void igrmoveto(const float& x, const float& y)
-{
-    kit::activePicture().moveto(x, y);
-}
+void igrmoveto(const float& x, const float& y) { kit::activePicture().moveto(x, y); }
 
-void igrlineto(const float& x, const float& y)
-{
-    kit::activePicture().lineto(x, y);
-}
+void igrlineto(const float& x, const float& y) { kit::activePicture().lineto(x, y); }
 
 void igrcharjustify(std::string_view justification)
 {

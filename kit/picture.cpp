@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-const QRgb white = qRgb(255, 255, 255);
+    const QRgb white = qRgb(255, 255, 255);
 
 } // namespace
 
@@ -19,10 +19,7 @@ Picture::Picture()
     fitcell();
 }
 
-Picture::~Picture()
-{
-    endpainting();
-}
+Picture::~Picture() { endpainting(); }
 
 const QImage& Picture::image() const
 {
@@ -39,6 +36,7 @@ void Picture::endpainting() const
 void Picture::resize(int width, int height)
 {
     endpainting();
+    m_lasttext.valid = false;
     if (width < 0)
         width = 0;
     if (height < 0)
@@ -52,6 +50,7 @@ void Picture::resize(int width, int height)
 void Picture::erase(const QRegion& region)
 {
     endpainting();
+    m_lasttext.valid = false;
     if (m_image.isNull())
         return;
     const QRect all = m_image.rect();
@@ -93,8 +92,10 @@ void Picture::fitunits()
     }
     // A hundredth of a pixel short of the width, so that right lands inside
     // the last column rather than one past it.
-    m_sx = (static_cast<double>(width()) - 0.01) / (static_cast<double>(m_right) - static_cast<double>(m_left));
-    m_sy = (static_cast<double>(height()) - 0.01) / (static_cast<double>(m_top) - static_cast<double>(m_bottom));
+    m_sx = (static_cast<double>(width()) - 0.01)
+        / (static_cast<double>(m_right) - static_cast<double>(m_left));
+    m_sy = (static_cast<double>(height()) - 0.01)
+        / (static_cast<double>(m_top) - static_cast<double>(m_bottom));
 }
 
 double Picture::framex(float x) const
@@ -109,18 +110,18 @@ double Picture::framey(float y) const
 
 namespace {
 
-// Far points and points that are not numbers have no pixel of their own;
-// they are pinned well outside any picture so that the conversion stays
-// defined.
-int checkedpixel(double v)
-{
-    constexpr double limit = 1 << 30;
-    if (!(v > -limit))
-        return -(1 << 30);
-    if (v > limit)
-        return 1 << 30;
-    return static_cast<int>(v);
-}
+    // Far points and points that are not numbers have no pixel of their own;
+    // they are pinned well outside any picture so that the conversion stays
+    // defined.
+    int checkedpixel(double v)
+    {
+        constexpr double limit = 1 << 30;
+        if (!(v > -limit))
+            return -(1 << 30);
+        if (v > limit)
+            return 1 << 30;
+        return static_cast<int>(v);
+    }
 
 } // namespace
 
@@ -128,7 +129,7 @@ QPoint Picture::pixelof(float x, float y) const
 {
     const double column = std::trunc(framex(x));
     const double row = static_cast<double>(height()) - 1.0 - std::trunc(framey(y));
-    return {checkedpixel(column), checkedpixel(row)};
+    return { checkedpixel(column), checkedpixel(row) };
 }
 
 void Picture::moveto(float x, float y)

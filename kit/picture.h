@@ -95,6 +95,19 @@ private:
     QFont m_font;
     int m_fontascent = 0;
     int m_fontgeneration = 0;
+
+    // The last text drawn, where it was drawn. Ink is black and nothing but
+    // erasing paints white, so drawing the same text at the same place again
+    // before an erase changes no pixel; a range with many ticks to a pixel
+    // gives long runs of such labels.
+    struct Lasttext {
+        bool valid = false;
+        int column = 0;
+        int row = 0;
+        std::size_t length = 0;
+        char text[16] = {};
+    };
+    Lasttext m_lasttext;
 };
 
 // The picture that the igr* routines draw on: the main window's client area

@@ -15,52 +15,46 @@ namespace kit {
 
 namespace {
 
-// Liberation Mono, which answers for "Courier New", advances every character
-// by 1229/2048 of its pixel size. Stretching by the ratio of the asked width
-// to that natural advance, with full hinting, gives an advance of exactly the
-// asked whole number of pixels.
-constexpr double advanceperem = 1229.0 / 2048.0;
+    // Liberation Mono, which answers for "Courier New", advances every character
+    // by 1229/2048 of its pixel size. Stretching by the ratio of the asked width
+    // to that natural advance, with full hinting, gives an advance of exactly the
+    // asked whole number of pixels.
+    constexpr double advanceperem = 1229.0 / 2048.0;
 
-QFont makelabelfont(int width, int height)
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(height);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    font.setKerning(false);
-    const long stretch = std::lround(100.0 * width / (advanceperem * height));
-    font.setStretch(static_cast<int>(std::clamp(stretch, 1L, 4000L)));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-// Cuts a value known to lie within a few pixels of the picture to a whole
-// pixel, toward zero.
-int wholepixel(double v)
-{
-    return static_cast<int>(std::trunc(v));
-}
-
-// The active picture outlives the application object, and a painter must
-// not be closed after the font engine has gone; so the application closes it
-// on its way out.
-void endactivepainting()
-{
-    activePicture().endpainting();
-}
-
-void closeatexit()
-{
-    static bool registered = false;
-    if (!registered && QCoreApplication::instance()) {
-        qAddPostRoutine(endactivepainting);
-        registered = true;
+    QFont makelabelfont(int width, int height)
+    {
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPixelSize(height);
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        font.setKerning(false);
+        const long stretch = std::lround(100.0 * width / (advanceperem * height));
+        font.setStretch(static_cast<int>(std::clamp(stretch, 1L, 4000L)));
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setStyleStrategy(QFont::NoAntialias);
+        return font;
     }
-}
+
+    // Cuts a value known to lie within a few pixels of the picture to a whole
+    // pixel, toward zero.
+    int wholepixel(double v) { return static_cast<int>(std::trunc(v)); }
+
+    // The active picture outlives the application object, and a painter must
+    // not be closed after the font engine has gone; so the application closes it
+    // on its way out.
+    void endactivepainting() { activePicture().endpainting(); }
+
+    void closeatexit()
+    {
+        static bool registered = false;
+        if (!registered && QCoreApplication::instance()) {
+            qAddPostRoutine(endactivepainting);
+            registered = true;
+        }
+    }
 
 } // namespace
 
@@ -111,7 +105,8 @@ void Picture::text(float x, float y, std::string_view text)
 
     // The current point moves to the right end of the whole text, whether or
     // not any of it is drawn.
-    m_currentx = static_cast<float>(static_cast<double>(m_left) + (static_cast<double>(leftend) + n * wc) / m_sx);
+    m_currentx
+        = static_cast<float>(static_cast<double>(m_left) + (static_cast<double>(leftend) + n * wc) / m_sx);
     m_currenty = y;
 
     if (text.empty() || m_fontwidth < 1 || m_fontheight < 1)
@@ -125,8 +120,8 @@ void Picture::text(float x, float y, std::string_view text)
     const double right = static_cast<double>(width()) - 0.009;
     const double high = static_cast<double>(height()) - 0.009;
     const auto inside = [&](double ex) {
-        return ex >= -0.001 && ex <= right && top >= -0.001 && top <= high && bottom >= -0.001 &&
-               bottom <= high;
+        return ex >= -0.001 && ex <= right && top >= -0.001 && top <= high && bottom >= -0.001
+            && bottom <= high;
     };
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -143,6 +138,17 @@ void Picture::text(float x, float y, std::string_view text)
     const int column = wholepixel(start);
     const int row = height() - 1 - wholepixel(top);
     const std::string_view kept = text.substr(first, last - first);
+    Lasttext& previous = m_lasttext;
+    if (previous.valid && previous.column == column && previous.row == row
+        && std::string_view(previous.text, previous.length) == kept)
+        return;
+    previous.valid = kept.size() <= sizeof previous.text;
+    if (previous.valid) {
+        previous.column = column;
+        previous.row = row;
+        previous.length = kept.size();
+        std::copy(kept.begin(), kept.end(), previous.text);
+    }
     if (!m_painter.isActive()) {
         closeatexit();
         m_painter.begin(&m_image);
@@ -150,7 +156,7 @@ void Picture::text(float x, float y, std::string_view text)
         m_painter.setPen(Qt::black);
     }
     m_painter.drawText(QPoint(column, row + m_fontascent),
-                     QString::fromLatin1(kept.data(), static_cast<qsizetype>(kept.size())));
+        QString::fromLatin1(kept.data(), static_cast<qsizetype>(kept.size())));
 }
 
 } // namespace kit

@@ -16,8 +16,8 @@ std::size_t integerfieldwidth(std::string_view format)
         format.remove_prefix(1);
     while (!format.empty() && format.back() == ' ')
         format.remove_suffix(1);
-    if (format.size() < 4 || format.front() != '(' || format.back() != ')' ||
-        (format[1] != 'I' && format[1] != 'i'))
+    if (format.size() < 4 || format.front() != '(' || format.back() != ')'
+        || (format[1] != 'I' && format[1] != 'i'))
         return 0;
     std::size_t width = 0;
     const std::string_view digits = format.substr(2, format.size() - 3);

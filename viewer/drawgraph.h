@@ -11,4 +11,4 @@ void drawgraph(const float* xdata, const float* ydata, const std::int32_t& npoin
 // fitted to the axis range with a margin of a tenth of each span, the axes,
 // the polyline and the ticks. Nothing is read and nothing is kept.
 void drawgraphinrange(const float* xdata, const float* ydata, const std::int32_t& npoints, const float& xmax,
-                      const float& ymin, const float& ymax);
+    const float& ymin, const float& ymax);

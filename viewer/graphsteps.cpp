@@ -17,7 +17,7 @@ constexpr float zero = 0.0f;
 } // namespace
 
 void drawgraphinrange(const float* xdata, const float* ydata, const std::int32_t& npoints, const float& xmax,
-                      const float& ymin, const float& ymax)
+    const float& ymin, const float& ymax)
 {
     // Every product and difference at double precision on the single-precision
     // values, and each limit rounded to single precision once.

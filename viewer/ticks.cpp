@@ -11,7 +11,7 @@ namespace {
 // Held for the whole run like the viewer's other variables; each is set
 // before it is used.
 std::int32_t tickvalue = 0;
-char ticklabel[3] = {' ', ' ', ' '};
+char ticklabel[3] = { ' ', ' ', ' ' };
 
 constexpr std::int32_t xstep = 5;
 constexpr std::int32_t ystep = 1;
@@ -35,10 +35,10 @@ std::optional<std::int32_t> ticklimit(float value)
 std::string_view formatlabel()
 {
     integertostring(tickvalue, ticklabel, "(I3)");
-    const std::int32_t j = ilocatechar({ticklabel, sizeof ticklabel});
+    const std::int32_t j = ilocatechar({ ticklabel, sizeof ticklabel });
     if (j < 1)
         return {};
-    return {ticklabel + (j - 1), sizeof ticklabel - static_cast<std::size_t>(j - 1)};
+    return { ticklabel + (j - 1), sizeof ticklabel - static_cast<std::size_t>(j - 1) };
 }
 
 void drawxticks(const float& xmax, const float& ymin, const double& yspan)
@@ -50,8 +50,10 @@ void drawxticks(const float& xmax, const float& ymin, const double& yspan)
     const std::int64_t count = nx ? (static_cast<std::int64_t>(*nx) + xstep) / xstep : 0;
     if (count <= 0)
         return;
-    const float tickendy = static_cast<float>(static_cast<double>(ymin) - static_cast<double>(ticklength) * yspan);
-    const float labely = static_cast<float>(static_cast<double>(ymin) - static_cast<double>(labeldistance) * yspan);
+    const float tickendy
+        = static_cast<float>(static_cast<double>(ymin) - static_cast<double>(ticklength) * yspan);
+    const float labely
+        = static_cast<float>(static_cast<double>(ymin) - static_cast<double>(labeldistance) * yspan);
     tickvalue = 0;
     for (std::int64_t k = 0; k < count; ++k) {
         const float x = static_cast<float>(tickvalue);
@@ -73,7 +75,8 @@ void drawyticks(const float& xmax, const float& ymax)
     if (count <= 0)
         return;
     const float tickendx = static_cast<float>(-(static_cast<double>(ticklength) * static_cast<double>(xmax)));
-    const float labelx = static_cast<float>(-(static_cast<double>(labeldistance) * static_cast<double>(xmax)));
+    const float labelx
+        = static_cast<float>(-(static_cast<double>(labeldistance) * static_cast<double>(xmax)));
     tickvalue = 0;
     for (std::int64_t k = 0; k < count; ++k) {
         const float y = static_cast<float>(tickvalue);

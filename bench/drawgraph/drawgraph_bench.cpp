@@ -25,8 +25,8 @@
 
 namespace {
 
-float xdata[60] = {0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 45.0f, 50.0f};
-float ydata[60] = {1.0f, 3.5f, 2.0f, 6.0f, 4.5f, 8.0f, 7.0f, 9.5f, 5.0f, 3.0f, 9.0f};
+float xdata[60] = { 0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 45.0f, 50.0f };
+float ydata[60] = { 1.0f, 3.5f, 2.0f, 6.0f, 4.5f, 8.0f, 7.0f, 9.5f, 5.0f, 3.0f, 9.0f };
 const std::int32_t npoints = 11;
 
 void writeranges(const char* ymax)
@@ -46,15 +46,9 @@ void drawrange(benchmark::State& state, const char* ymax)
     }
 }
 
-void BM_DrawDefault(benchmark::State& state)
-{
-    drawrange(state, "10");
-}
+void BM_DrawDefault(benchmark::State& state) { drawrange(state, "10"); }
 
-void BM_Draw100001Ticks(benchmark::State& state)
-{
-    drawrange(state, "100000");
-}
+void BM_Draw100001Ticks(benchmark::State& state) { drawrange(state, "100000"); }
 
 struct Label {
     QString text;
@@ -77,11 +71,11 @@ std::vector<Label> ylabels()
         const std::string text = i < 1000 ? std::to_string(i) : "***";
         const float px = static_cast<float>(picture.framex(labelx));
         const float py = static_cast<float>(picture.framey(static_cast<float>(i)));
-        const float left =
-            static_cast<float>(px - static_cast<double>(text.size()) * picture.cellwidth() / 2.0);
+        const float left
+            = static_cast<float>(px - static_cast<double>(text.size()) * picture.cellwidth() / 2.0);
         const double top = static_cast<double>(py) + picture.cellheight() / 2.0;
-        labels.push_back({QString::fromStdString(text),
-                          QPoint(static_cast<int>(left), 499 - static_cast<int>(top) + ascent)});
+        labels.push_back({ QString::fromStdString(text),
+            QPoint(static_cast<int>(left), 499 - static_cast<int>(top) + ascent) });
     }
     return labels;
 }

@@ -36,7 +36,7 @@ Pixels blackpixels(const QImage& image)
             const QRgb p = image.pixel(column, row);
             EXPECT_TRUE(p == white || p == black) << column << "," << row;
             if (p == black)
-                pixels.insert({column, row});
+                pixels.insert({ column, row });
         }
     return pixels;
 }
@@ -49,37 +49,42 @@ struct LineRow {
 
 // On an 8 x 6 image, row = 5 - trunc(y).
 const LineRow linerows[] = {
-    {"single point", 2.5, 3.5, 2.9, 3.1, {{2, 2}}},
-    {"horizontal", 1.2, 0.0, 4.7, 0.9, {{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
-    {"vertical", 7.0, 5.9, 7.99, 2.0, {{7, 0}, {7, 1}, {7, 2}, {7, 3}}},
-    {"diagonal", 0.0, 0.0, 5.0, 5.0, {{0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}}},
+    { "single point", 2.5, 3.5, 2.9, 3.1, { { 2, 2 } } },
+    { "horizontal", 1.2, 0.0, 4.7, 0.9, { { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 5 } } },
+    { "vertical", 7.0, 5.9, 7.99, 2.0, { { 7, 0 }, { 7, 1 }, { 7, 2 }, { 7, 3 } } },
+    { "diagonal", 0.0, 0.0, 5.0, 5.0, { { 0, 5 }, { 1, 4 }, { 2, 3 }, { 3, 2 }, { 4, 1 }, { 5, 0 } } },
     // Slope 1/3: the row steps where the exact line passes half a pixel,
     // rounding half up.
-    {"shallow", 0.0, 0.0, 6.0, 2.0, {{0, 5}, {1, 5}, {2, 4}, {3, 4}, {4, 4}, {5, 3}, {6, 3}}},
-    {"steep", 1.0, 0.0, 3.0, 5.0, {{1, 5}, {1, 4}, {2, 3}, {2, 2}, {3, 1}, {3, 0}}},
+    { "shallow", 0.0, 0.0, 6.0, 2.0,
+        { { 0, 5 }, { 1, 5 }, { 2, 4 }, { 3, 4 }, { 4, 4 }, { 5, 3 }, { 6, 3 } } },
+    { "steep", 1.0, 0.0, 3.0, 5.0, { { 1, 5 }, { 1, 4 }, { 2, 3 }, { 2, 2 }, { 3, 1 }, { 3, 0 } } },
     // trunc cuts toward zero, so a point less than a pixel left of the edge
     // still falls on column 0.
-    {"just left of the edge", -0.9, 1.0, 2.0, 1.0, {{0, 4}, {1, 4}, {2, 4}}},
-    {"cut at both side edges", -3.0, 2.0, 11.0, 2.0,
-     {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}},
-    {"cut at top and bottom", 4.0, -20.0, 4.0, 30.0, {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}}},
+    { "just left of the edge", -0.9, 1.0, 2.0, 1.0, { { 0, 4 }, { 1, 4 }, { 2, 4 } } },
+    { "cut at both side edges", -3.0, 2.0, 11.0, 2.0,
+        { { 0, 3 }, { 1, 3 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 5, 3 }, { 6, 3 }, { 7, 3 } } },
+    { "cut at top and bottom", 4.0, -20.0, 4.0, 30.0,
+        { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 } } },
     // Both ends outside, the middle crossing the corner of the image.
-    {"both ends outside, crossing", -2.0, 1.0, 10.0, 7.0, {{0, 3}, {1, 2}, {2, 2}, {3, 1}, {4, 1}, {5, 0}, {6, 0}}},
-    {"both ends outside, missing", -5.0, 3.0, 2.0, 11.0, {}},
-    {"wholly outside", 9.0, 0.0, 20.0, 3.0, {}},
-    {"far horizontal", -1e30, 3.5, 1e30, 3.5,
-     {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}}},
-    {"far vertical", 6.5, 1e300, 6.5, -1e300, {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}}},
-    {"far diagonal", -1e30, -1e30, 1e30, 1e30, {{0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}}},
-    {"one end far", 2.0, 2.0, 1e30, 2.0, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}},
+    { "both ends outside, crossing", -2.0, 1.0, 10.0, 7.0,
+        { { 0, 3 }, { 1, 2 }, { 2, 2 }, { 3, 1 }, { 4, 1 }, { 5, 0 }, { 6, 0 } } },
+    { "both ends outside, missing", -5.0, 3.0, 2.0, 11.0, {} },
+    { "wholly outside", 9.0, 0.0, 20.0, 3.0, {} },
+    { "far horizontal", -1e30, 3.5, 1e30, 3.5,
+        { { 0, 2 }, { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 }, { 5, 2 }, { 6, 2 }, { 7, 2 } } },
+    { "far vertical", 6.5, 1e300, 6.5, -1e300,
+        { { 6, 0 }, { 6, 1 }, { 6, 2 }, { 6, 3 }, { 6, 4 }, { 6, 5 } } },
+    { "far diagonal", -1e30, -1e30, 1e30, 1e30,
+        { { 0, 5 }, { 1, 4 }, { 2, 3 }, { 3, 2 }, { 4, 1 }, { 5, 0 } } },
+    { "one end far", 2.0, 2.0, 1e30, 2.0, { { 2, 3 }, { 3, 3 }, { 4, 3 }, { 5, 3 }, { 6, 3 }, { 7, 3 } } },
     // Passes the corner of the image on the outside, both ends far.
-    {"far, passing the corner", -1e30, -1e30 + 3e14, 1e30, 1e30 + 3e14, {}},
-    {"far, beyond one side", -1e30, 1e20, 1e30, 1e20, {}},
-    {"not a number", std::nan(""), 1.0, 3.0, 3.0, {}},
-    {"infinite", 1.0, 1.0, std::numeric_limits<double>::infinity(), 1.0, {}},
+    { "far, passing the corner", -1e30, -1e30 + 3e14, 1e30, 1e30 + 3e14, {} },
+    { "far, beyond one side", -1e30, 1e20, 1e30, 1e20, {} },
+    { "not a number", std::nan(""), 1.0, 3.0, 3.0, {} },
+    { "infinite", 1.0, 1.0, std::numeric_limits<double>::infinity(), 1.0, {} },
 };
 
-class LineTable : public testing::TestWithParam<LineRow> {};
+class LineTable : public testing::TestWithParam<LineRow> { };
 
 TEST_P(LineTable, DrawsExactlyThesePixels)
 {
@@ -157,9 +162,9 @@ TEST(Lines, NextLineStartsAtTheUncutPoint)
     picture.lineto(-20.0f, 2.5f); // from the right edge to the left edge on row 7
     Pixels expected;
     for (int row = 0; row <= 4; ++row)
-        expected.insert({5, row});
+        expected.insert({ 5, row });
     for (int column = 0; column < 10; ++column)
-        expected.insert({column, 7});
+        expected.insert({ column, 7 });
     EXPECT_EQ(blackpixels(picture.image()), expected);
 }
 

@@ -47,7 +47,7 @@ TEST(Picture, EraseWhitensOnlyTheGivenPart)
     kit::Picture picture;
     picture.resize(10, 10);
     picture.setunits(0.0f, 0.0f, 1.0f, 1.0f);
-    for (float y : {0.05f, 0.95f}) {
+    for (float y : { 0.05f, 0.95f }) {
         picture.moveto(0.0f, y);
         picture.lineto(1.0f, y);
     }

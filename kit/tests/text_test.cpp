@@ -27,10 +27,10 @@ struct CellRow {
 TEST(Text, CellAndFontFollowThePictureSize)
 {
     const CellRow rows[] = {
-        {500, 500, 6.666533f, 19.9996f, 6, 19},
-        {750, 250, 9.99987f, 9.9996f, 9, 9},
-        {525, 525, 6.999867f, 20.9996f, 6, 20},
-        {1000, 800, 13.33320f, 31.9996f, 13, 31},
+        { 500, 500, 6.666533f, 19.9996f, 6, 19 },
+        { 750, 250, 9.99987f, 9.9996f, 9, 9 },
+        { 525, 525, 6.999867f, 20.9996f, 6, 20 },
+        { 1000, 800, 13.33320f, 31.9996f, 13, 31 },
     };
     for (const CellRow& row : rows) {
         kit::Picture picture;
@@ -102,25 +102,25 @@ struct PlaceRow {
 // lies at X = 99.998 and y = 250 at Y = 249.995, so the top of the text lies
 // at 259.9948, row 499 - 259 = 240.
 const PlaceRow placerows[] = {
-    {"centred", "C", 100.0f, 250.0f, "10", "10", 93, 240},
-    {"centred on any other letter", "x", 100.0f, 250.0f, "123", "123", 89, 240},
-    {"left end at the point", "L", 100.0f, 250.0f, "10", "10", 99, 240},
-    {"lower-case l", "l", 100.0f, 250.0f, "10", "10", 99, 240},
-    {"right end at the point", "R", 100.0f, 250.0f, "10", "10", 86, 240},
-    {"lower-case r", "r", 100.0f, 250.0f, "10", "10", 86, 240},
+    { "centred", "C", 100.0f, 250.0f, "10", "10", 93, 240 },
+    { "centred on any other letter", "x", 100.0f, 250.0f, "123", "123", 89, 240 },
+    { "left end at the point", "L", 100.0f, 250.0f, "10", "10", 99, 240 },
+    { "lower-case l", "l", 100.0f, 250.0f, "10", "10", 99, 240 },
+    { "right end at the point", "R", 100.0f, 250.0f, "10", "10", 86, 240 },
+    { "lower-case r", "r", 100.0f, 250.0f, "10", "10", 86, 240 },
     // Centred on the left edge: "1" starts 6.67 left of it and is dropped,
     // "0" starts at X = 0.
-    {"first characters dropped at the left edge", "C", 0.0f, 250.0f, "10", "0", 0, 240},
-    {"last characters dropped at the right edge", "L", 490.0f, 250.0f, "123", "1", 489, 240},
-    {"whole text dropped at the left edge", "R", 0.0f, 250.0f, "***", "", 0, 0},
+    { "first characters dropped at the left edge", "C", 0.0f, 250.0f, "10", "0", 0, 240 },
+    { "last characters dropped at the right edge", "L", 490.0f, 250.0f, "123", "1", 489, 240 },
+    { "whole text dropped at the left edge", "R", 0.0f, 250.0f, "***", "", 0, 0 },
     // Y + Hc/2 must stay below 499.991, Y - Hc/2 above -0.001.
-    {"cell reaching above the top", "C", 100.0f, 491.0f, "5", "", 0, 0},
-    {"cell just inside the top", "C", 100.0f, 489.0f, "5", "5", 96, 1},
-    {"cell reaching below the bottom", "C", 100.0f, 9.0f, "5", "", 0, 0},
-    {"cell just inside the bottom", "C", 100.0f, 10.5f, "5", "5", 96, 479},
+    { "cell reaching above the top", "C", 100.0f, 491.0f, "5", "", 0, 0 },
+    { "cell just inside the top", "C", 100.0f, 489.0f, "5", "5", 96, 1 },
+    { "cell reaching below the bottom", "C", 100.0f, 9.0f, "5", "", 0, 0 },
+    { "cell just inside the bottom", "C", 100.0f, 10.5f, "5", "5", 96, 479 },
 };
 
-class TextPlacement : public testing::TestWithParam<PlaceRow> {};
+class TextPlacement : public testing::TestWithParam<PlaceRow> { };
 
 TEST_P(TextPlacement, DrawsTheKeptCharactersAtTheirCell)
 {
@@ -186,6 +186,29 @@ TEST(Text, JustificationStaysUntilTheNextChoice)
     igrcharjustify("");
     igrcharout(100.0f, 250.0f, "10");
     EXPECT_EQ(picture.image(), drawnat(picture, 99, 240, "10"));
+}
+
+// Drawing the same text at the same place twice in a row leaves the picture
+// as one drawing does; after an erase or a resize it is drawn again.
+TEST(Text, RepeatedTextAfterAnEraseIsDrawnAgain)
+{
+    kit::Picture& picture = kit::activePicture();
+    picture.resize(500, 500);
+    igrunits(0.0f, 0.0f, 500.0f, 500.0f);
+    igrcharjustify("C");
+    igrcharout(100.0f, 250.0f, "10");
+    const QImage once = drawnat(picture, 93, 240, "10");
+    igrcharout(100.0f, 250.0f, "10");
+    EXPECT_EQ(picture.image(), once);
+
+    picture.erase(QRegion(QRect(90, 240, 5, 5)));
+    ASSERT_NE(picture.image(), once);
+    igrcharout(100.0f, 250.0f, "10");
+    EXPECT_EQ(picture.image(), once);
+
+    picture.resize(500, 500);
+    igrcharout(100.0f, 250.0f, "10");
+    EXPECT_EQ(picture.image(), once);
 }
 
 TEST(Text, NoTextOnAPictureTooSmallForAFont)

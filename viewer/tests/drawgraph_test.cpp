@@ -22,8 +22,8 @@ struct RectangleRow {
 TEST_F(drawgraphtest, worked_ranges_give_their_rectangle_and_the_same_axis_pixels)
 {
     const RectangleRow rows[] = {
-        {"50", "0", "10", -5.0f, -1.0f, 55.0f, 11.0f},
-        {"100", "-5", "20", -10.0f, -7.5f, 110.0f, 22.5f},
+        { "50", "0", "10", -5.0f, -1.0f, 55.0f, 11.0f },
+        { "100", "-5", "20", -10.0f, -7.5f, 110.0f, 22.5f },
     };
     for (const RectangleRow& row : rows) {
         SCOPED_TRACE(std::string(row.xmax) + " " + row.ymin + " " + row.ymax);
@@ -62,8 +62,8 @@ TEST_F(drawgraphtest, right_limit_is_rounded_once_from_double_precision)
 QImage withpolyline(QImage image, const kit::Picture& units, const std::vector<Point>& points)
 {
     for (std::size_t i = 1; i < points.size(); ++i)
-        kit::drawline(image, units.framex(points[i - 1].x), units.framey(points[i - 1].y), units.framex(points[i].x),
-                      units.framey(points[i].y));
+        kit::drawline(image, units.framex(points[i - 1].x), units.framey(points[i - 1].y),
+            units.framex(points[i].x), units.framey(points[i].y));
     return image;
 }
 
@@ -72,16 +72,17 @@ TEST_F(drawgraphtest, fewer_than_two_points_draw_no_polyline)
     draw("50", "0", "10");
     const QImage axesandticks = image();
     ASSERT_FALSE(allblack().empty());
-    for (const std::vector<Point>& points : {std::vector<Point>{{25.0f, 5.0f}}, std::vector<Point>{}}) {
+    for (const std::vector<Point>& points :
+        { std::vector<Point> { { 25.0f, 5.0f } }, std::vector<Point> {} }) {
         picture().resize(500, 500);
         drawpoints(points);
         EXPECT_EQ(image(), axesandticks) << points.size() << " points";
     }
     // A count of 0 or less still moves to the first elements, which may hold
     // a point of an earlier file; nothing is drawn from it.
-    float xdata[60] = {25.0f};
-    float ydata[60] = {5.0f};
-    for (std::int32_t npoints : {0, -7}) {
+    float xdata[60] = { 25.0f };
+    float ydata[60] = { 5.0f };
+    for (std::int32_t npoints : { 0, -7 }) {
         picture().resize(500, 500);
         drawgraph(xdata, ydata, npoints);
         EXPECT_EQ(image(), axesandticks) << npoints;
@@ -92,7 +93,7 @@ TEST_F(drawgraphtest, points_are_joined_in_file_order_also_back_to_the_left)
 {
     draw("50", "0", "10");
     const QImage axesandticks = image();
-    const std::vector<Point> points{{10.0f, 2.0f}, {40.0f, 8.0f}, {20.0f, 5.0f}};
+    const std::vector<Point> points { { 10.0f, 2.0f }, { 40.0f, 8.0f }, { 20.0f, 5.0f } };
     picture().resize(500, 500);
     drawpoints(points);
     EXPECT_EQ(image(), withpolyline(axesandticks, picture(), points));
@@ -111,7 +112,7 @@ TEST_F(drawgraphtest, lines_are_cut_at_the_edges_and_the_next_starts_at_the_poin
     const QImage axesandticks = image();
     // In, out through the right edge (55), from there to a point above the
     // top (11) across a corner of the area, and back in from that point.
-    const std::vector<Point> points{{25.0f, 5.0f}, {70.0f, 5.0f}, {40.0f, 14.0f}, {10.0f, 2.0f}};
+    const std::vector<Point> points { { 25.0f, 5.0f }, { 70.0f, 5.0f }, { 40.0f, 14.0f }, { 10.0f, 2.0f } };
     picture().resize(500, 500);
     drawpoints(points);
     EXPECT_EQ(image(), withpolyline(axesandticks, picture(), points));
@@ -129,7 +130,7 @@ TEST_F(drawgraphtest, a_point_in_the_margin_is_drawn_there)
 {
     draw("50", "0", "10");
     const QImage axesandticks = image();
-    const std::vector<Point> points{{52.0f, 10.5f}, {54.0f, 10.5f}};
+    const std::vector<Point> points { { 52.0f, 10.5f }, { 54.0f, 10.5f } };
     picture().resize(500, 500);
     drawpoints(points);
     EXPECT_EQ(image(), withpolyline(axesandticks, picture(), points));
@@ -152,7 +153,7 @@ TEST_F(drawgraphtest, a_failing_range_file_draws_nothing)
         if (file)
             writefile("ranges.txt", file);
         try {
-            drawpoints({{10.0f, 2.0f}, {40.0f, 8.0f}});
+            drawpoints({ { 10.0f, 2.0f }, { 40.0f, 8.0f } });
             ADD_FAILURE() << "drew with " << (file ? file : "no file");
         } catch (const failurereport& failure) {
             EXPECT_EQ(failure.file, viewerfile::rangefile);
@@ -185,15 +186,15 @@ TEST_F(drawgraphtest, an_empty_value_keeps_the_range_of_the_previous_draw)
 // graph already there.
 TEST_F(drawgraphtest, a_new_range_draws_over_the_old_graph)
 {
-    draw("50", "0", "10", {{10.0f, 2.0f}, {40.0f, 8.0f}});
+    draw("50", "0", "10", { { 10.0f, 2.0f }, { 40.0f, 8.0f } });
     const QImage first = image();
     picture().resize(500, 500);
-    draw("100", "-5", "20", {{10.0f, 2.0f}, {40.0f, 8.0f}});
+    draw("100", "-5", "20", { { 10.0f, 2.0f }, { 40.0f, 8.0f } });
     const QImage second = image();
 
     picture().resize(500, 500);
-    draw("50", "0", "10", {{10.0f, 2.0f}, {40.0f, 8.0f}});
-    draw("100", "-5", "20", {{10.0f, 2.0f}, {40.0f, 8.0f}});
+    draw("50", "0", "10", { { 10.0f, 2.0f }, { 40.0f, 8.0f } });
+    draw("100", "-5", "20", { { 10.0f, 2.0f }, { 40.0f, 8.0f } });
     for (int r = 0; r < 500; ++r)
         for (int c = 0; c < 500; ++c) {
             const bool either = first.pixel(c, r) == blackpixel || second.pixel(c, r) == blackpixel;

@@ -47,7 +47,7 @@ protected:
     // Writes "ranges.txt" with a heading line and the three values, one a
     // line, then draws the given points.
     void draw(const std::string& xmax, const std::string& ymin, const std::string& ymax,
-              const std::vector<Point>& points = {})
+        const std::vector<Point>& points = {})
     {
         writefile("ranges.txt", "ranges\n" + xmax + "\n" + ymin + "\n" + ymax + "\n");
         drawpoints(points);
@@ -57,8 +57,8 @@ protected:
     // viewer's own, unused elements 0.0.
     static void drawpoints(const std::vector<Point>& points)
     {
-        std::array<float, 60> xdata{};
-        std::array<float, 60> ydata{};
+        std::array<float, 60> xdata {};
+        std::array<float, 60> ydata {};
         for (std::size_t i = 0; i < points.size(); ++i) {
             xdata[i] = points[i].x;
             ydata[i] = points[i].y;
@@ -76,7 +76,7 @@ protected:
         for (int row = r.top(); row <= r.bottom(); ++row)
             for (int column = r.left(); column <= r.right(); ++column)
                 if (black(column, row))
-                    pixels.insert({column, row});
+                    pixels.insert({ column, row });
         return pixels;
     }
 
@@ -97,7 +97,7 @@ protected:
         for (int row = 0; row < alone.height(); ++row)
             for (int c = 0; c < alone.width(); ++c)
                 if (alone.pixel(c, row) == blackpixel)
-                    pixels.insert({c, row});
+                    pixels.insert({ c, row });
         return pixels;
     }
 
@@ -106,8 +106,8 @@ protected:
     static QRect labelcells(std::size_t characters, int column, int top)
     {
         const QFontMetrics metrics(picture().font());
-        return {column, top, static_cast<int>(characters) * metrics.horizontalAdvance(QLatin1Char('0')),
-                metrics.height()};
+        return { column, top, static_cast<int>(characters) * metrics.horizontalAdvance(QLatin1Char('0')),
+            metrics.height() };
     }
 };
 

@@ -12,8 +12,8 @@ namespace {
 
 using tickstest = graphtest;
 
-const int xtickcolumns[] = {41, 83, 124, 166, 208, 249, 291, 333, 374, 416, 458};
-const int ytickrows[] = {458, 416, 375, 333, 291, 250, 208, 166, 125, 83, 41};
+const int xtickcolumns[] = { 41, 83, 124, 166, 208, 249, 291, 333, 374, 416, 458 };
+const int ytickrows[] = { 458, 416, 375, 333, 291, 250, 208, 166, 125, 83, 41 };
 
 TEST_F(tickstest, worked_example_marks_stand_on_their_columns_and_rows)
 {
@@ -23,14 +23,14 @@ TEST_F(tickstest, worked_example_marks_stand_on_their_columns_and_rows)
     Pixels xmarks;
     for (int c : xtickcolumns)
         for (int r = 459; r <= 468; ++r)
-            xmarks.insert({c, r});
+            xmarks.insert({ c, r });
     EXPECT_EQ(blackin(QRect(30, 459, 470, 14)), xmarks);
     // Each y mark runs from column 41 to column 31; between the y labels and
     // the axis nothing else is drawn.
     Pixels ymarks;
     for (int r : ytickrows)
         for (int c = 31; c <= 40; ++c)
-            ymarks.insert({c, r});
+            ymarks.insert({ c, r });
     EXPECT_EQ(blackin(QRect(22, 0, 19, 459)), ymarks);
 }
 
@@ -46,10 +46,10 @@ TEST_F(tickstest, worked_example_labels_stand_where_given_and_their_ink_stays_in
     // Given by hand: the x labels' tops in row 473, "0" from column 38, "10"
     // from 118, "50" from 451; the y labels 10 rows above their mark, "0" to
     // "9" from column 13, "10" from column 9.
-    const char* ydigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-    std::vector<LabelPlace> places{{"0", 38, 473}, {"10", 118, 473}, {"50", 451, 473}};
+    const char* ydigits[] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" };
+    std::vector<LabelPlace> places { { "0", 38, 473 }, { "10", 118, 473 }, { "50", 451, 473 } };
     for (int i = 0; i <= 10; ++i)
-        places.push_back({ydigits[i], i < 10 ? 13 : 9, ytickrows[i] - 10});
+        places.push_back({ ydigits[i], i < 10 ? 13 : 9, ytickrows[i] - 10 });
 
     const int advance = QFontMetrics(picture().font()).horizontalAdvance(QLatin1Char('0'));
     ASSERT_EQ(advance, 6);
@@ -68,7 +68,8 @@ TEST_F(tickstest, worked_example_labels_stand_where_given_and_their_ink_stays_in
         const QRect cells = labelcells(text.size(), place.column, place.top);
         EXPECT_EQ(within(ink, cells), ink);
         for (std::size_t k = 0; k < text.size(); ++k) {
-            const QRect cell(cells.left() + static_cast<int>(k) * advance, cells.top(), advance, cells.height());
+            const QRect cell(
+                cells.left() + static_cast<int>(k) * advance, cells.top(), advance, cells.height());
             EXPECT_FALSE(within(ink, cell).empty()) << "character " << k;
         }
     }
@@ -94,28 +95,28 @@ std::vector<int> steps(int from, int to, int by)
 // With ymin 5.5 and ymax 10 the y labels stay clear of the row that crosses
 // the x marks.
 const CountRow countrows[] = {
-    {"xmax 4.99", "4.99", "5.5", "10", {0}, steps(6, 10, 1)},
-    {"xmax 5", "5", "5.5", "10", {0, 5}, steps(6, 10, 1)},
-    {"xmax 12.7", "12.7", "5.5", "10", {0, 5, 10}, steps(6, 10, 1)},
+    { "xmax 4.99", "4.99", "5.5", "10", { 0 }, steps(6, 10, 1) },
+    { "xmax 5", "5", "5.5", "10", { 0, 5 }, steps(6, 10, 1) },
+    { "xmax 12.7", "12.7", "5.5", "10", { 0, 5, 10 }, steps(6, 10, 1) },
     // In the fallback extent 0..1 the tick at 0 stands on the left edge.
-    {"xmax -0.5", "-0.5", "5.5", "10", {0}, steps(6, 10, 1)},
-    {"xmax -1", "-1", "5.5", "10", {}, steps(6, 10, 1)},
-    {"ymax 2.7", "50", "0", "2.7", steps(0, 50, 5), {0, 1, 2}},
-    {"ymax 0.5", "50", "0", "0.5", steps(0, 50, 5), {0}},
+    { "xmax -0.5", "-0.5", "5.5", "10", { 0 }, steps(6, 10, 1) },
+    { "xmax -1", "-1", "5.5", "10", {}, steps(6, 10, 1) },
+    { "ymax 2.7", "50", "0", "2.7", steps(0, 50, 5), { 0, 1, 2 } },
+    { "ymax 0.5", "50", "0", "0.5", steps(0, 50, 5), { 0 } },
     // ymax below ymin: the fallback extent, with the tick at 0 on the bottom row.
-    {"ymax -0.5", "50", "0", "-0.5", steps(0, 50, 5), {0}},
-    {"ymax -1", "50", "0", "-1", steps(0, 50, 5), {}},
+    { "ymax -0.5", "50", "0", "-0.5", steps(0, 50, 5), { 0 } },
+    { "ymax -1", "50", "0", "-1", steps(0, 50, 5), {} },
     // Ticks 0, 1 and 2 lie below the bottom (2.3) and are cut away whole.
-    {"ymin 3", "50", "3", "10", steps(0, 50, 5), steps(3, 10, 1)},
+    { "ymin 3", "50", "3", "10", steps(0, 50, 5), steps(3, 10, 1) },
     // Tick 2 lies in the margin below the y axis (bottom 1.75).
-    {"ymin 2.5", "50", "2.5", "10", steps(0, 50, 5), steps(2, 10, 1)},
-    {"ymin below 0", "50", "-5", "20", steps(0, 50, 5), steps(0, 20, 1)},
-    {"xmax 2000", "2000", "0", "10", steps(0, 2000, 5), steps(0, 10, 1)},
+    { "ymin 2.5", "50", "2.5", "10", steps(0, 50, 5), steps(2, 10, 1) },
+    { "ymin below 0", "50", "-5", "20", steps(0, 50, 5), steps(0, 20, 1) },
+    { "xmax 2000", "2000", "0", "10", steps(0, 2000, 5), steps(0, 10, 1) },
     // Beyond the 32-bit range an axis gets no ticks.
-    {"xmax 3e9", "3e9", "0", "10", {}, steps(0, 10, 1)},
+    { "xmax 3e9", "3e9", "0", "10", {}, steps(0, 10, 1) },
 };
 
-class tickcounttest : public graphtest, public testing::WithParamInterface<CountRow> {};
+class tickcounttest : public graphtest, public testing::WithParamInterface<CountRow> { };
 
 TEST_P(tickcounttest, marks_show_for_exactly_these_values)
 {
@@ -131,14 +132,14 @@ TEST_P(tickcounttest, marks_show_for_exactly_these_values)
     const int yaxis = picture().pixelof(0.0f, 0.0f).x();
     Pixels xexpected;
     for (int v : row.xticks)
-        xexpected.insert({picture().pixelof(static_cast<float>(v), ymin).x(), xprobe});
+        xexpected.insert({ picture().pixelof(static_cast<float>(v), ymin).x(), xprobe });
     EXPECT_EQ(blackin(QRect(yaxis, xprobe, 500, 1)), xexpected);
 
     // The column halfway along the y marks.
     const int yprobe = picture().pixelof(static_cast<float>(-0.0125 * xmax), 0.0f).x();
     Pixels yexpected;
     for (int v : row.yticks)
-        yexpected.insert({yprobe, picture().pixelof(0.0f, static_cast<float>(v)).y()});
+        yexpected.insert({ yprobe, picture().pixelof(0.0f, static_cast<float>(v)).y() });
     EXPECT_EQ(blackin(QRect(yprobe, 0, 1, 500)), yexpected);
 }
 
@@ -178,7 +179,7 @@ QPoint labelcorner(const kit::Picture& picture, float x, float y, std::size_t ch
     const float py = static_cast<float>(picture.framey(y));
     const float left = static_cast<float>(px - characters * static_cast<double>(picture.cellwidth()) / 2.0);
     const double top = static_cast<double>(py) + picture.cellheight() / 2.0;
-    return {static_cast<int>(left), picture.height() - 1 - static_cast<int>(top)};
+    return { static_cast<int>(left), picture.height() - 1 - static_cast<int>(top) };
 }
 
 TEST_F(tickstest, x_labels_from_1000_read_stars)
@@ -233,20 +234,20 @@ TEST_F(tickstest, negative_y_span_turns_the_x_marks_and_labels_upward)
     draw("50", "0.3", "-2.7");
     Pixels mark;
     for (int r = 312; r <= 350; ++r)
-        mark.insert({249, r});
+        mark.insert({ 249, r });
     EXPECT_EQ(blackin(QRect(249, 272, 1, 228)), mark);
     const QRect label(243, 250, 12, 22);
     EXPECT_FALSE(blackin(label).empty());
     EXPECT_EQ(blackin(label), within(labelink("25", 243, 250), label));
     // Below the axis only the y axis goes on down.
-    EXPECT_EQ(blackin(QRect(42, 351, 458, 149)), Pixels{});
+    EXPECT_EQ(blackin(QRect(42, 351, 458, 149)), Pixels {});
 }
 
 TEST_F(tickstest, justification_is_set_again_even_without_ticks)
 {
     igrcharjustify("L");
     draw("-1", "0", "-1");
-    EXPECT_EQ(allblack(), (Pixels{{0, 499}})) << "only the axes' one pixel";
+    EXPECT_EQ(allblack(), (Pixels { { 0, 499 } })) << "only the axes' one pixel";
     // In the fallback extent 0..1 a centred "10" at (0.5, 0.5) starts at
     // column 243 with its top in row 240.
     igrcharout(0.5f, 0.5f, "10");
@@ -257,7 +258,7 @@ TEST_F(tickstest, justification_is_set_again_even_without_ticks)
 
 TEST_F(tickstest, ranges_that_are_not_numbers_or_endless_draw_and_return)
 {
-    const char* values[] = {"NAN", "INF", "-INF", "3e38", "-3e38"};
+    const char* values[] = { "NAN", "INF", "-INF", "3e38", "-3e38" };
     for (const char* xmax : values)
         for (const char* ymax : values) {
             picture().resize(500, 500);
