@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QRgb white = qRgb(255, 255, 255);
@@ -72,6 +74,42 @@ TEST(Picture, ResizeFitsTheUnitsInForceToTheNewSize)
     EXPECT_EQ(picture.pixelof(50.0f, 0.0f), QPoint(916, 229));
     EXPECT_EQ(picture.pixelof(55.0f, 11.0f), QPoint(999, 0));
     EXPECT_EQ(picture.pixelof(-5.0f, -1.0f), QPoint(0, 249));
+}
+
+struct UnitsRow {
+    const char* name;
+    float left, bottom, right, top; // as given
+    float inleft, inbottom, inright, intop; // as in force
+};
+
+TEST(Picture, AnAxisWithoutExtentFallsBackToZeroToOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const UnitsRow rows[] = {
+        { "ordinary", -5.0f, -1.0f, 55.0f, 11.0f, -5.0f, -1.0f, 55.0f, 11.0f },
+        { "right equal to left", 0.0f, -1.0f, 0.0f, 11.0f, 0.0f, -1.0f, 1.0f, 11.0f },
+        { "right below left", 0.1f, -1.0f, -0.1f, 11.0f, 0.0f, -1.0f, 1.0f, 11.0f },
+        { "top equal to bottom", -5.0f, 3.0f, 55.0f, 3.0f, -5.0f, 0.0f, 55.0f, 1.0f },
+        { "top below bottom", -5.0f, 4.0f, 55.0f, -2.0f, -5.0f, 0.0f, 55.0f, 1.0f },
+        { "not a number", nan, nan, 55.0f, 11.0f, 0.0f, 0.0f, 1.0f, 1.0f },
+    };
+    for (const UnitsRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        kit::Picture picture;
+        picture.resize(500, 400);
+        picture.setunits(row.left, row.bottom, row.right, row.top);
+        EXPECT_EQ(picture.unitleft(), row.inleft);
+        EXPECT_EQ(picture.unitbottom(), row.inbottom);
+        EXPECT_EQ(picture.unitright(), row.inright);
+        EXPECT_EQ(picture.unittop(), row.intop);
+        // A hundredth of a pixel short of the width and the height.
+        EXPECT_EQ(picture.scalex(), 499.99 / (double(row.inright) - double(row.inleft)));
+        EXPECT_EQ(picture.scaley(), 399.99 / (double(row.intop) - double(row.inbottom)));
+        // Left and top fall on the first column and row, right and bottom on
+        // the last.
+        EXPECT_EQ(picture.pixelof(row.inleft, row.intop), QPoint(0, 0));
+        EXPECT_EQ(picture.pixelof(row.inright, row.inbottom), QPoint(499, 399));
+    }
 }
 
 } // namespace
