@@ -59,12 +59,13 @@ RecordYears ReadDailyValuesFile(const TextField<16>& inputFileName, InputFile& i
     DataLine line;
     DataLineFields fields;
     for (;;) {
-        LineStatus status = reader.ReadLine(line.chars.data(), DataLineLength);
+        std::size_t length;
+        LineStatus status = reader.ReadLine(line.chars.data(), DataLineLength, length);
         if (status == LineStatus::EndOfFile)
             break;
         if (status == LineStatus::ReadError)
             EndOnInputFailure(status, input);
-        NormaliseDataLine(line);
+        NormaliseDataLine(line, length);
         fields.value = MissingValue;
         ParseResult result = ParseDataLine(line, fields);
         if (result.outcome == ParseOutcome::RanOut)

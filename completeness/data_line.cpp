@@ -1,6 +1,8 @@
 #include "data_line.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "number_field.h"
 
@@ -8,13 +10,35 @@ namespace tirval {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// Character classes of the scanner, looked up rather than compared one by
+// one, as every character of every data line passes through them.
+enum CharClass : unsigned char {
+    Blank = 1, // Passed over before a field.
+    EndsText = 2, // Ends an unquoted text: a blank, comma or slash.
+    Digit = 4,
+    NotPlain = 8, // Ends a plain text: a blank, comma, slash, quote or asterisk.
+};
 
-bool EndsText(char c) { return IsBlank(c) || c == ',' || c == '/'; }
+constexpr auto MakeClassTable()
+{
+    std::array<unsigned char, 256> table {};
+    for (unsigned char c : { ' ', '\t', '\n' })
+        table[c] = Blank | EndsText | NotPlain;
+    for (unsigned char c : { ',', '/' })
+        table[c] = EndsText | NotPlain;
+    for (unsigned char c : { '"', '\'', '*' })
+        table[c] = NotPlain;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        table[c] = Digit;
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> ClassTable = MakeClassTable();
+
+bool Is(char c, CharClass charClass) { return (ClassTable[static_cast<unsigned char>(c)] & charClass) != 0; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One value of the line as the scanner finds it, before it is given to a
 // field of its type.
@@ -33,7 +57,9 @@ struct Item {
 };
 
 // The cursor that moves through the line, one item at a time, and holds the
-// copies of an r*v or r* item that are still due.
+// copies of an r*v or r* item that are still due. Its steps are inlined into
+// ParseDataLine so that the position stays in a register: through memory,
+// every character would wait for the store of the one before.
 class ItemScanner {
 public:
     explicit ItemScanner(std::string_view line)
@@ -41,14 +67,14 @@ public:
     {
     }
 
-    Item Next()
+    [[gnu::always_inline]] Item Next()
     {
         if (copiesLeft_ > 0) {
             --copiesLeft_;
             return repeated_;
         }
         for (;;) {
-            while (position_ < line_.size() && IsBlank(line_[position_]))
+            while (position_ < line_.size() && Is(line_[position_], Blank))
                 ++position_;
             if (position_ == line_.size())
                 return { Item::Kind::RanOut };
@@ -71,11 +97,11 @@ public:
 
 private:
     // A value item, its repeat count taken into account.
-    Item ReadValue()
+    [[gnu::always_inline]] Item ReadValue()
     {
         std::size_t start = position_;
         std::size_t digits = start;
-        while (digits < line_.size() && IsDigit(line_[digits]))
+        while (digits < line_.size() && Is(line_[digits], Digit))
             ++digits;
         if (digits > start && digits < line_.size() && line_[digits] == '*') {
             std::size_t count = 0;
@@ -90,7 +116,7 @@ private:
                 return { Item::Kind::Failed, {}, 0 };
             }
             position_ = digits + 1;
-            Item item = position_ == line_.size() || EndsText(line_[position_]) ? Item { Item::Kind::Empty }
+            Item item = position_ == line_.size() || Is(line_[position_], EndsText) ? Item { Item::Kind::Empty }
                                                                                 : ReadSingleValue();
             if (item.kind == Item::Kind::Failed)
                 return item;
@@ -102,7 +128,7 @@ private:
     }
 
     // A quoted text or a text up to the next blank, comma or slash.
-    Item ReadSingleValue()
+    [[gnu::always_inline]] Item ReadSingleValue()
     {
         char c = line_[position_];
         if (IsQuote(c)) {
@@ -124,7 +150,7 @@ private:
             return { Item::Kind::Quoted, line_.substr(start, k - start), c };
         }
         std::size_t start = position_;
-        while (position_ < line_.size() && !EndsText(line_[position_]))
+        while (position_ < line_.size() && !Is(line_[position_], EndsText))
             ++position_;
         return { Item::Kind::Text, line_.substr(start, position_ - start) };
     }
@@ -174,19 +200,80 @@ bool ConvertNumber(const Item& item, NumberKind kind, NumberResult& result, Pars
 
 } // namespace
 
-void NormaliseDataLine(DataLine& line)
+void NormaliseDataLine(DataLine& line, std::size_t length)
 {
-    for (char& c : line.chars) {
-        if (c == '\t' || c == '-')
-            c = ',';
-    }
+    // Written as a select rather than a branch or a table, so the compiler
+    // turns it into vector code.
+    char* c = line.chars.data();
+    for (std::size_t k = 0; k < length; ++k)
+        c[k] = c[k] == '\t' || c[k] == '-' ? ',' : c[k];
 }
+
+namespace {
+
+// The texts of the six fields of a line in the shape nearly every data line
+// has: six plain texts (no blank, comma, slash, quote or asterisk in them),
+// the first at the start of the line, one comma between each two. The
+// scanner reads such a line as exactly these six texts, so they can be taken
+// without it. False when the line has any other shape.
+bool SplitPlainLine(std::string_view line, std::string_view (&texts)[6])
+{
+    std::size_t position = 0;
+    for (std::string_view& text : texts) {
+        std::size_t start = position;
+        while (position < line.size() && !Is(line[position], NotPlain))
+            ++position;
+        if (position == start)
+            return false;
+        text = line.substr(start, position - start);
+        if (&text != &texts[5]) {
+            if (position == line.size() || line[position] != ',')
+                return false;
+            ++position;
+        }
+    }
+    // A quote or an asterisk right after the sixth text would make it
+    // something else (r* stands for empty fields).
+    return position == line.size() || Is(line[position], EndsText);
+}
+
+// Puts one item into its field; false when the item cannot stand there.
+bool StoreItem(int field, const Item& item, DataLineFields& fields, ParseResult& result)
+{
+    if (field == 0) {
+        FillText(fields.agency, item);
+    } else if (field == 1) {
+        FillText(fields.site, item);
+    } else if (field < 5) {
+        NumberResult number;
+        if (!ConvertNumber(item, NumberKind::Whole, number, result))
+            return false;
+        (field == 2 ? fields.year : field == 3 ? fields.month : fields.day) = number.whole;
+    } else {
+        NumberResult number;
+        if (!ConvertNumber(item, NumberKind::Single, number, result))
+            return false;
+        fields.value = number.single;
+    }
+    result.given |= 1u << field;
+    return true;
+}
+
+} // namespace
 
 ParseResult ParseDataLine(const DataLine& line, DataLineFields& fields)
 {
-    ItemScanner scanner(line.View());
     ParseResult result { ParseOutcome::Read };
-    std::int32_t* wholes[] = { &fields.year, &fields.month, &fields.day };
+    std::string_view texts[6];
+    if (SplitPlainLine(line.View(), texts)) {
+        for (int field = 0; field < 6; ++field) {
+            if (!StoreItem(field, Item { Item::Kind::Text, texts[field] }, fields, result))
+                return result;
+        }
+        return result;
+    }
+
+    ItemScanner scanner(line.View());
     for (int field = 0; field < 6; ++field) {
         Item item = scanner.Next();
         switch (item.kind) {
@@ -203,22 +290,8 @@ ParseResult ParseDataLine(const DataLine& line, DataLineFields& fields)
         case Item::Kind::Quoted:
             break;
         }
-        if (field == 0) {
-            FillText(fields.agency, item);
-        } else if (field == 1) {
-            FillText(fields.site, item);
-        } else if (field < 5) {
-            NumberResult number;
-            if (!ConvertNumber(item, NumberKind::Whole, number, result))
-                return result;
-            *wholes[field - 2] = number.whole;
-        } else {
-            NumberResult number;
-            if (!ConvertNumber(item, NumberKind::Single, number, result))
-                return result;
-            fields.value = number.single;
-        }
-        result.given |= 1u << field;
+        if (!StoreItem(field, item, fields, result))
+            return result;
     }
     return result;
 }

@@ -46,8 +46,9 @@ struct ParseResult {
 };
 
 // Every tab and every minus sign of the line becomes a comma, so both
-// separate fields.
-void NormaliseDataLine(DataLine& line);
+// separate fields. Only the first length characters can hold either: the
+// rest of the field is blanks.
+void NormaliseDataLine(DataLine& line, std::size_t length = DataLineLength);
 
 // Reads the six fields of a normalised data line, setting each member of
 // fields as its field is read. Never looks past the sixth field.

@@ -23,8 +23,9 @@ bool LineReader::Refill()
     }
 }
 
-LineStatus LineReader::ReadLine(char* field, std::size_t size)
+LineStatus LineReader::ReadLine(char* field, std::size_t size, std::size_t& copied)
 {
+    copied = 0;
     std::size_t column = 0; // Characters of the line seen so far.
     bool any = false;
     bool lastWasReturn = false;
@@ -42,8 +43,8 @@ LineStatus LineReader::ReadLine(char* field, std::size_t size)
         const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
         std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
         if (column < size) {
-            std::size_t copied = length < size - column ? length : size - column;
-            std::memcpy(field + column, start, copied);
+            std::size_t take = length < size - column ? length : size - column;
+            std::memcpy(field + column, start, take);
         }
         if (length > 0)
             lastWasReturn = start[length - 1] == '\r';
@@ -56,8 +57,8 @@ LineStatus LineReader::ReadLine(char* field, std::size_t size)
             break;
         }
     }
-    if (column < size)
-        std::memset(field + column, ' ', size - column);
+    copied = column < size ? column : size;
+    std::memset(field + copied, ' ', size - copied);
     return LineStatus::Line;
 }
 

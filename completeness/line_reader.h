@@ -21,7 +21,15 @@ public:
 
     // Puts the first size characters of the next line into field, padded
     // with blanks. Returns EndOfFile when no character is left at all.
-    LineStatus ReadLine(char* field, std::size_t size);
+    LineStatus ReadLine(char* field, std::size_t size)
+    {
+        std::size_t copied;
+        return ReadLine(field, size, copied);
+    }
+
+    // The same; copied tells how many characters of field came from the
+    // line, the rest being blanks.
+    LineStatus ReadLine(char* field, std::size_t size, std::size_t& copied);
 
 private:
     // Reads more of the file into the buffer; false at its end or on error.

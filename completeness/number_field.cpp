@@ -173,11 +173,10 @@ NumberResult RoundToSingle(const DecimalNumber& number)
 
 } // namespace
 
-NumberResult ConvertNumberField(std::string_view text, NumberKind kind)
+// Every form of the number fields: truth values, the special words,
+// exponents and values beyond the plain path's reach.
+NumberResult ConvertAnyNumber(std::string_view text, NumberKind kind)
 {
-    if (text.empty())
-        return { NumberStatus::Malformed };
-
     // A truth value: T or F, or a point followed by one, and whatever after.
     std::size_t truthAt = text.front() == '.' ? 1 : 0;
     if (truthAt < text.size()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 #include <string_view>
 
 namespace tirval {
@@ -19,10 +21,47 @@ struct NumberResult {
     float single = 0.0f;
 };
 
+// The general part of ConvertNumberField: every form of the number fields,
+// truth values, the special words, exponents and values beyond the plain
+// path's reach.
+NumberResult ConvertAnyNumber(std::string_view text, NumberKind kind);
+
 // Converts the text of one number field, as the data lines write numbers,
 // into a 32-bit whole number or a single-precision value. The text runs up
-// to the next separator and is never empty. The one conversion all number
-// fields go through: it tells a malformed text from one out of range.
-NumberResult ConvertNumberField(std::string_view text, NumberKind kind);
+// to the next separator. The one conversion all number fields go through:
+// it tells a malformed text from one out of range.
+//
+// The plain forms almost every data line holds, a whole number of up to
+// nine digits or digits with one decimal point and digits on both sides,
+// are converted here, inline, as this runs four times for every line of
+// files of hundreds of megabytes; all else goes the general way.
+inline NumberResult ConvertNumberField(std::string_view text, NumberKind kind)
+{
+    std::size_t point = std::string_view::npos;
+    std::int32_t whole = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        char c = text[k];
+        if (c >= '0' && c <= '9') {
+            if (point == std::string_view::npos) {
+                if (k >= 9)
+                    return ConvertAnyNumber(text, kind);
+                whole = whole * 10 + (c - '0');
+            }
+        } else if (c == '.' && point == std::string_view::npos) {
+            point = k;
+        } else {
+            return ConvertAnyNumber(text, kind);
+        }
+    }
+    if (text.empty() || point == 0 || point == text.size() - 1)
+        return ConvertAnyNumber(text, kind);
+    if (kind == NumberKind::Whole)
+        return { NumberStatus::Converted, whole, 0.0f };
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size())
+        return ConvertAnyNumber(text, kind);
+    return { NumberStatus::Converted, 0, value };
+}
 
 } // namespace tirval

@@ -151,6 +151,17 @@ const Row Rows[] = {
         All & ~(AgencyGiven | SiteGiven) },
     Fails("repeat-count-zero", "USGS 01234567 1930 10 1 0*5", Failure::SyntaxError),
 
+    // Lines that look plain up to a character that makes them read otherwise.
+    Ok("sixth-field-r-star-is-empty", "USGS,01234567,1930,10,01,12*", MissingValue, Date),
+    Ok("sixth-field-r-star-value", "USGS,01234567,1930,10,01,2*5", 5.0f),
+    Ok("slash-right-after-value", "USGS\t01234567\t1930-10-01\t12/", 12.0f),
+    Fails("quote-right-after-value", "USGS\t01234567\t1930-10-01\t12'x", Failure::SyntaxError),
+    { "repeat-in-date", "USGS,01234567,1930,2*10,7", Read, {}, "USGS", "01234567", 1930, 10, 10, 7.0f, All },
+    { "quote-inside-plain-site", "USGS,0123'4567,1930,10,01,5", Read, {}, "USGS", "0123'4567", 1930, 10, 1, 5.0f,
+        All },
+    { "blank-before-first-field", " USGS,01234567,1930,10,01,5", Read, {}, "USGS", "01234567", 1930, 10, 1, 5.0f,
+        All },
+
     // Slash and empty fields.
     { "slash-as-value", "USGS\t01234567\t1930-10-01\t/", Read, {}, "USGS", "01234567", 1930, 10, 1, MissingValue,
         Date },
@@ -200,10 +211,11 @@ TEST(ParseDataLine, ReadsEveryRowAsTheTableSays)
         EXPECT_EQ(fields.year, row.year);
         EXPECT_EQ(fields.month, row.month);
         EXPECT_EQ(fields.day, row.day);
-        if (std::isnan(row.value))
+        if (std::isnan(row.value)) {
             EXPECT_TRUE(std::isnan(fields.value));
-        else
+        } else {
             EXPECT_EQ(fields.value, row.value);
+        }
         EXPECT_EQ(result.given, row.given);
     }
 }

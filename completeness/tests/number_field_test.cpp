@@ -45,8 +45,9 @@ TEST(ConvertNumberField, WholeNumbersAreTruncatedExactlyAndRangeChecked)
         SCOPED_TRACE(row.text);
         NumberResult result = ConvertNumberField(row.text, NumberKind::Whole);
         EXPECT_EQ(result.status, row.status);
-        if (row.status == NumberStatus::Converted)
+        if (row.status == NumberStatus::Converted) {
             EXPECT_EQ(result.whole, row.value);
+        }
     }
 }
 
@@ -77,8 +78,9 @@ TEST(ConvertNumberField, SingleValuesAreCorrectlyRounded)
         SCOPED_TRACE(row.text);
         NumberResult result = ConvertNumberField(row.text, NumberKind::Single);
         EXPECT_EQ(result.status, row.status);
-        if (row.status == NumberStatus::Converted)
+        if (row.status == NumberStatus::Converted) {
             EXPECT_EQ(result.single, row.value);
+        }
     }
 }
 
