@@ -17,8 +17,7 @@ void WriteConsoleLine(std::string_view text);
 // before a line.
 void ReadTypedLine(LineReader& console, char* field, std::size_t size);
 
-template <std::size_t N>
-void ReadTypedLine(LineReader& console, TextField<N>& field)
+template <std::size_t N> void ReadTypedLine(LineReader& console, TextField<N>& field)
 {
     ReadTypedLine(console, field.chars.data(), N);
 }

@@ -8,31 +8,31 @@ namespace tirval {
 
 namespace {
 
-// The column-name line is the first that begins with this word.
-constexpr std::string_view ColumnNameWord = "agency";
+    // The column-name line is the first that begins with this word.
+    constexpr std::string_view ColumnNameWord = "agency";
 
-// Large enough that a read call brings in many lines at a time; the buffer
-// is the reader's only storage beyond the grid and lives for the run.
-constexpr std::size_t ReadBufferSize = 1 << 18;
-char readBuffer[ReadBufferSize];
+    // Large enough that a read call brings in many lines at a time; the buffer
+    // is the reader's only storage beyond the grid and lives for the run.
+    constexpr std::size_t ReadBufferSize = 1 << 18;
+    char readBuffer[ReadBufferSize];
 
-[[noreturn]] void EndOnInputFailure(LineStatus status, const InputFile& input)
-{
-    Failure failure = status == LineStatus::ReadError ? Failure::ReadError : Failure::EndOfFile;
-    EndRunOnFailure(failure, FileConcerned::File(input.name));
-}
+    [[noreturn]] void EndOnInputFailure(LineStatus status, const InputFile& input)
+    {
+        Failure failure = status == LineStatus::ReadError ? Failure::ReadError : Failure::EndOfFile;
+        EndRunOnFailure(failure, FileConcerned::File(input.name));
+    }
 
-// A date without a slot in the grid, or a line that gave no date of its own,
-// ends the run: storing it would write outside the grid.
-void CheckDate(const DataLineFields& fields, unsigned given, const DataLine& line)
-{
-    if (!(given & YearGiven) || !HasYearSlot(fields.year))
-        EndRunOnFailure(Failure::YearOutOfRange, FileConcerned::Line(line.View()));
-    if (!(given & MonthGiven) || fields.month < 1 || fields.month > MonthsPerYear)
-        EndRunOnFailure(Failure::MonthOutOfRange, FileConcerned::Line(line.View()));
-    if (!(given & DayGiven) || fields.day < 1 || fields.day > SlotsPerMonth)
-        EndRunOnFailure(Failure::DayOutOfRange, FileConcerned::Line(line.View()));
-}
+    // A date without a slot in the grid, or a line that gave no date of its own,
+    // ends the run: storing it would write outside the grid.
+    void CheckDate(const DataLineFields& fields, unsigned given, const DataLine& line)
+    {
+        if (!(given & YearGiven) || !HasYearSlot(fields.year))
+            EndRunOnFailure(Failure::YearOutOfRange, FileConcerned::Line(line.View()));
+        if (!(given & MonthGiven) || fields.month < 1 || fields.month > MonthsPerYear)
+            EndRunOnFailure(Failure::MonthOutOfRange, FileConcerned::Line(line.View()));
+        if (!(given & DayGiven) || fields.day < 1 || fields.day > SlotsPerMonth)
+            EndRunOnFailure(Failure::DayOutOfRange, FileConcerned::Line(line.View()));
+    }
 
 } // namespace
 

@@ -9,72 +9,72 @@ namespace tirval {
 
 namespace {
 
-struct FailureRow {
-    Failure failure;
-    std::int32_t number;
-    std::string_view text;
-};
+    struct FailureRow {
+        Failure failure;
+        std::int32_t number;
+        std::string_view text;
+    };
 
-// The numbers and texts are those the program has always shown; users and
-// scripts rely on them, so they change nowhere else than here.
-constexpr FailureRow FailureTable[] = {
-    { Failure::PermissionDenied, 9, "permission to access file denied" },
-    { Failure::EndOfFile, 24, "end-of-file during read" },
-    { Failure::CloseError, 28, "CLOSE error" },
-    { Failure::FileNotFound, 29, "file not found" },
-    { Failure::OpenFailure, 30, "open failure" },
-    { Failure::WriteError, 38, "error during write" },
-    { Failure::ReadError, 39, "error during read" },
-    { Failure::NoSuchDevice, 42, "no such device" },
-    { Failure::FileNameError, 43, "file name specification error" },
-    { Failure::WriteToReadOnly, 47, "write to READONLY file" },
-    { Failure::SyntaxError, 59, "syntax error during read" },
-    { Failure::ConversionError, 64, "input conversion error" },
-    { Failure::YearOutOfRange, 64, "input conversion error: year missing or out of range 1891 to 2040" },
-    { Failure::MonthOutOfRange, 64, "input conversion error: month missing or out of range 1 to 12" },
-    { Failure::DayOutOfRange, 64, "input conversion error: day missing or out of range 1 to 31" },
-};
+    // The numbers and texts are those the program has always shown; users and
+    // scripts rely on them, so they change nowhere else than here.
+    constexpr FailureRow FailureTable[] = {
+        { Failure::PermissionDenied, 9, "permission to access file denied" },
+        { Failure::EndOfFile, 24, "end-of-file during read" },
+        { Failure::CloseError, 28, "CLOSE error" },
+        { Failure::FileNotFound, 29, "file not found" },
+        { Failure::OpenFailure, 30, "open failure" },
+        { Failure::WriteError, 38, "error during write" },
+        { Failure::ReadError, 39, "error during read" },
+        { Failure::NoSuchDevice, 42, "no such device" },
+        { Failure::FileNameError, 43, "file name specification error" },
+        { Failure::WriteToReadOnly, 47, "write to READONLY file" },
+        { Failure::SyntaxError, 59, "syntax error during read" },
+        { Failure::ConversionError, 64, "input conversion error" },
+        { Failure::YearOutOfRange, 64, "input conversion error: year missing or out of range 1891 to 2040" },
+        { Failure::MonthOutOfRange, 64, "input conversion error: month missing or out of range 1 to 12" },
+        { Failure::DayOutOfRange, 64, "input conversion error: day missing or out of range 1 to 31" },
+    };
 
-const FailureRow& RowOf(Failure failure)
-{
-    for (const FailureRow& row : FailureTable) {
-        if (row.failure == failure)
-            return row;
-    }
-    return FailureTable[4]; // Every enumerator has a row; this is never reached.
-}
-
-constexpr int MaxOpenFiles = 4;
-int openFiles[MaxOpenFiles] = { -1, -1, -1, -1 };
-
-// A small append-only writer into a fixed buffer that cuts what does not fit.
-struct LineWriter {
-    char* buffer;
-    std::size_t size;
-    std::size_t length = 0;
-
-    void Put(char c)
+    const FailureRow& RowOf(Failure failure)
     {
-        if (length < size)
-            buffer[length++] = c;
+        for (const FailureRow& row : FailureTable) {
+            if (row.failure == failure)
+                return row;
+        }
+        return FailureTable[4]; // Every enumerator has a row; this is never reached.
     }
-    void Put(std::string_view text)
-    {
-        for (char c : text)
-            Put(c);
-    }
-    // A NUL byte would end the line for most readers of it; caret notation
-    // keeps the name visible and the line whole.
-    void PutName(std::string_view text)
-    {
-        for (char c : text) {
-            if (c == '\0')
-                Put("^@");
-            else
+
+    constexpr int MaxOpenFiles = 4;
+    int openFiles[MaxOpenFiles] = { -1, -1, -1, -1 };
+
+    // A small append-only writer into a fixed buffer that cuts what does not fit.
+    struct LineWriter {
+        char* buffer;
+        std::size_t size;
+        std::size_t length = 0;
+
+        void Put(char c)
+        {
+            if (length < size)
+                buffer[length++] = c;
+        }
+        void Put(std::string_view text)
+        {
+            for (char c : text)
                 Put(c);
         }
-    }
-};
+        // A NUL byte would end the line for most readers of it; caret notation
+        // keeps the name visible and the line whole.
+        void PutName(std::string_view text)
+        {
+            for (char c : text) {
+                if (c == '\0')
+                    Put("^@");
+                else
+                    Put(c);
+            }
+        }
+    };
 
 } // namespace
 

@@ -17,28 +17,28 @@ namespace tirval {
 
 namespace {
 
-constexpr std::string_view OutputFileName = "tirvalout.txt";
+    constexpr std::string_view OutputFileName = "tirvalout.txt";
 
-constexpr std::string_view Prompts[] = {
-    "GIVE THE NAME OF THE STREAMFLOW DAILY-VALUES  ",
-    "FILE   (the program is case-sensitive)        ",
-    "(Example file that is included: \"Pelkor.txt\") ",
-};
+    constexpr std::string_view Prompts[] = {
+        "GIVE THE NAME OF THE STREAMFLOW DAILY-VALUES  ",
+        "FILE   (the program is case-sensitive)        ",
+        "(Example file that is included: \"Pelkor.txt\") ",
+    };
 
-constexpr std::string_view ClosingLines[] = {
-    "Output is written to file \"tirvalout.txt\" ",
-    " ",
-    " Click the \"enter\" key to terminate. ",
-};
+    constexpr std::string_view ClosingLines[] = {
+        "Output is written to file \"tirvalout.txt\" ",
+        " ",
+        " Click the \"enter\" key to terminate. ",
+    };
 
-// All of the run's data lives here for the whole run.
-DailyValueGrid dailyValues;
-MonthFlagTable monthFlags;
-OutputFile outputFile;
-InputFile inputFile;
-TextField<16> inputFileName;
-TextField<80> enterLine;
-char consoleBuffer[4096];
+    // All of the run's data lives here for the whole run.
+    DailyValueGrid dailyValues;
+    MonthFlagTable monthFlags;
+    OutputFile outputFile;
+    InputFile inputFile;
+    TextField<16> inputFileName;
+    TextField<80> enterLine;
+    char consoleBuffer[4096];
 
 } // namespace
 

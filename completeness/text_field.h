@@ -9,8 +9,7 @@ namespace tirval {
 
 // A fixed-length character field: a text put into it keeps its first N
 // characters and is padded with blanks, so the field always holds exactly N.
-template <std::size_t N>
-struct TextField {
+template <std::size_t N> struct TextField {
     static constexpr std::size_t Length = N;
 
     std::array<char, N> chars {};

@@ -132,7 +132,8 @@ FileFacts MakeDailyValuesFile(const std::string& path, std::uint64_t targetBytes
         for (int year = firstYear; year < firstYear + years && year <= 2040; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 for (int day = 1; day <= DaysIn(year, month); ++day) {
-                    int length = std::snprintf(line, sizeof line, "USGS\t%s\t%04d-%02d-%02d", site, year, month, day);
+                    int length = std::snprintf(
+                        line, sizeof line, "USGS\t%s\t%04d-%02d-%02d", site, year, month, day);
                     for (int pair = 0; pair < pairs; ++pair) {
                         std::uint32_t r = random.Next();
                         if (r % 61 == 0) {
@@ -182,7 +183,7 @@ RunFacts RunWordCount(const std::string& path)
         _exit(127);
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     if (wait4(pid, &status, 0, &usage) < 0)
         Die("wait4");
     RunFacts facts;
@@ -255,7 +256,7 @@ RunFacts RunTirval(const std::string& tirval, const std::string& folder)
         Die("cannot type Enter");
     close(toChild[1]);
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     if (wait4(pid, &status, 0, &usage) < 0)
         Die("wait4");
     facts.seconds = Seconds(start, std::chrono::steady_clock::now());
@@ -332,10 +333,13 @@ int main(int argc, char** argv)
     double ratio = tirvalSeconds / wcSeconds;
     double peakMegabytes = static_cast<double>(std::max(maxRss, highWater)) / 1024.0;
     std::printf("wc -l:  %.3f s (median of %d), %.0f MB/s\n", wcSeconds, runs, fileMegabytes / wcSeconds);
-    std::printf("tirval: %.3f s (median of %d), %.0f MB/s\n", tirvalSeconds, runs, fileMegabytes / tirvalSeconds);
+    std::printf(
+        "tirval: %.3f s (median of %d), %.0f MB/s\n", tirvalSeconds, runs, fileMegabytes / tirvalSeconds);
     std::printf("time ratio tirval / wc -l: %.2f (goal: at most %.1f) %s\n", ratio, GoalRatio,
         ratio <= GoalRatio ? "met" : "MISSED");
-    std::printf("tirval peak resident memory: %.2f MB (wait4 ru_maxrss %ld kB, VmHWM %ld kB; goal: under %.0f MB) %s\n",
-        peakMegabytes, maxRss, highWater, GoalPeakMegabytes, peakMegabytes < GoalPeakMegabytes ? "met" : "MISSED");
+    std::printf("tirval peak resident memory: %.2f MB (wait4 ru_maxrss %ld kB, VmHWM %ld kB; goal: under "
+                "%.0f MB) %s\n",
+        peakMegabytes, maxRss, highWater, GoalPeakMegabytes,
+        peakMegabytes < GoalPeakMegabytes ? "met" : "MISSED");
     return 0;
 }

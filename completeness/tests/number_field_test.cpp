@@ -7,82 +7,82 @@
 namespace tirval {
 namespace {
 
-struct WholeRow {
-    const char* text;
-    NumberStatus status;
-    std::int32_t value;
-};
-
-TEST(ConvertNumberField, WholeNumbersAreTruncatedExactlyAndRangeChecked)
-{
-    const WholeRow rows[] = {
-        { "0", NumberStatus::Converted, 0 },
-        { "+2040", NumberStatus::Converted, 2040 },
-        { "2147483647", NumberStatus::Converted, 2147483647 },
-        { "2147483647.999999999999", NumberStatus::Converted, 2147483647 },
-        { "2147483648", NumberStatus::OutOfRange, 0 },
-        { "99999999999999999999", NumberStatus::OutOfRange, 0 },
-        { "0000000000000000000001930", NumberStatus::Converted, 1930 },
-        { "10.9", NumberStatus::Converted, 10 },
-        { "0.99", NumberStatus::Converted, 0 },
-        { "1.5E3", NumberStatus::Converted, 1500 },
-        { "15E", NumberStatus::Converted, 15 },
-        { "2.5+1", NumberStatus::Converted, 25 },
-        { "25+1", NumberStatus::OutOfRange, 0 },
-        { "0E99999999999", NumberStatus::Converted, 0 },
-        { "1E99999999999", NumberStatus::OutOfRange, 0 },
-        { "0.000000000000000000000000000000000000000000000000001E50", NumberStatus::Converted, 0 },
-        { "0.000000000000000000000000000000000000000000000000001E51", NumberStatus::Converted, 1 },
-        { "F", NumberStatus::Converted, 0 },
-        { "true", NumberStatus::Converted, -1 },
-        { "Inf", NumberStatus::OutOfRange, 0 },
-        { "N", NumberStatus::OutOfRange, 0 },
-        { "1930x", NumberStatus::Malformed, 0 },
-        { "+", NumberStatus::Malformed, 0 },
-        { "-5", NumberStatus::Malformed, 0 },
+    struct WholeRow {
+        const char* text;
+        NumberStatus status;
+        std::int32_t value;
     };
-    for (const WholeRow& row : rows) {
-        SCOPED_TRACE(row.text);
-        NumberResult result = ConvertNumberField(row.text, NumberKind::Whole);
-        EXPECT_EQ(result.status, row.status);
-        if (row.status == NumberStatus::Converted) {
-            EXPECT_EQ(result.whole, row.value);
+
+    TEST(ConvertNumberField, WholeNumbersAreTruncatedExactlyAndRangeChecked)
+    {
+        const WholeRow rows[] = {
+            { "0", NumberStatus::Converted, 0 },
+            { "+2040", NumberStatus::Converted, 2040 },
+            { "2147483647", NumberStatus::Converted, 2147483647 },
+            { "2147483647.999999999999", NumberStatus::Converted, 2147483647 },
+            { "2147483648", NumberStatus::OutOfRange, 0 },
+            { "99999999999999999999", NumberStatus::OutOfRange, 0 },
+            { "0000000000000000000001930", NumberStatus::Converted, 1930 },
+            { "10.9", NumberStatus::Converted, 10 },
+            { "0.99", NumberStatus::Converted, 0 },
+            { "1.5E3", NumberStatus::Converted, 1500 },
+            { "15E", NumberStatus::Converted, 15 },
+            { "2.5+1", NumberStatus::Converted, 25 },
+            { "25+1", NumberStatus::OutOfRange, 0 },
+            { "0E99999999999", NumberStatus::Converted, 0 },
+            { "1E99999999999", NumberStatus::OutOfRange, 0 },
+            { "0.000000000000000000000000000000000000000000000000001E50", NumberStatus::Converted, 0 },
+            { "0.000000000000000000000000000000000000000000000000001E51", NumberStatus::Converted, 1 },
+            { "F", NumberStatus::Converted, 0 },
+            { "true", NumberStatus::Converted, -1 },
+            { "Inf", NumberStatus::OutOfRange, 0 },
+            { "N", NumberStatus::OutOfRange, 0 },
+            { "1930x", NumberStatus::Malformed, 0 },
+            { "+", NumberStatus::Malformed, 0 },
+            { "-5", NumberStatus::Malformed, 0 },
+        };
+        for (const WholeRow& row : rows) {
+            SCOPED_TRACE(row.text);
+            NumberResult result = ConvertNumberField(row.text, NumberKind::Whole);
+            EXPECT_EQ(result.status, row.status);
+            if (row.status == NumberStatus::Converted) {
+                EXPECT_EQ(result.whole, row.value);
+            }
         }
     }
-}
 
-struct SingleRow {
-    const char* text;
-    NumberStatus status;
-    float value;
-};
-
-TEST(ConvertNumberField, SingleValuesAreCorrectlyRounded)
-{
-    const SingleRow rows[] = {
-        { "0.3", NumberStatus::Converted, 0.3f },
-        { "123456.789", NumberStatus::Converted, 123456.789f },
-        { "1.17549435E-38", NumberStatus::Malformed, 0.0f }, // The minus sign never reaches a field.
-        { "0.0000000000000000000000000000000000000117549435", NumberStatus::Converted, FLT_MIN },
-        { "0.00000000000000000000000000000000000000000000000000001", NumberStatus::Converted, 0.0f },
-        { "340282356779733661637539395458142568447", NumberStatus::Converted, FLT_MAX },
-        { "340282356779733661637539395458142568448", NumberStatus::OutOfRange, 0.0f },
-        { "0.0000000000000000000000000000000000001E80", NumberStatus::OutOfRange, 0.0f },
-        { "1E99999999999", NumberStatus::OutOfRange, 0.0f },
-        { "0E99999999999", NumberStatus::Converted, 0.0f },
-        { "7.5Q+0", NumberStatus::Converted, 7.5f },
-        { "Infinity", NumberStatus::Converted, INFINITY },
-        { "Infinite", NumberStatus::OutOfRange, 0.0f },
+    struct SingleRow {
+        const char* text;
+        NumberStatus status;
+        float value;
     };
-    for (const SingleRow& row : rows) {
-        SCOPED_TRACE(row.text);
-        NumberResult result = ConvertNumberField(row.text, NumberKind::Single);
-        EXPECT_EQ(result.status, row.status);
-        if (row.status == NumberStatus::Converted) {
-            EXPECT_EQ(result.single, row.value);
+
+    TEST(ConvertNumberField, SingleValuesAreCorrectlyRounded)
+    {
+        const SingleRow rows[] = {
+            { "0.3", NumberStatus::Converted, 0.3f },
+            { "123456.789", NumberStatus::Converted, 123456.789f },
+            { "1.17549435E-38", NumberStatus::Malformed, 0.0f }, // The minus sign never reaches a field.
+            { "0.0000000000000000000000000000000000000117549435", NumberStatus::Converted, FLT_MIN },
+            { "0.00000000000000000000000000000000000000000000000000001", NumberStatus::Converted, 0.0f },
+            { "340282356779733661637539395458142568447", NumberStatus::Converted, FLT_MAX },
+            { "340282356779733661637539395458142568448", NumberStatus::OutOfRange, 0.0f },
+            { "0.0000000000000000000000000000000000001E80", NumberStatus::OutOfRange, 0.0f },
+            { "1E99999999999", NumberStatus::OutOfRange, 0.0f },
+            { "0E99999999999", NumberStatus::Converted, 0.0f },
+            { "7.5Q+0", NumberStatus::Converted, 7.5f },
+            { "Infinity", NumberStatus::Converted, INFINITY },
+            { "Infinite", NumberStatus::OutOfRange, 0.0f },
+        };
+        for (const SingleRow& row : rows) {
+            SCOPED_TRACE(row.text);
+            NumberResult result = ConvertNumberField(row.text, NumberKind::Single);
+            EXPECT_EQ(result.status, row.status);
+            if (row.status == NumberStatus::Converted) {
+                EXPECT_EQ(result.single, row.value);
+            }
         }
     }
-}
 
 } // namespace
 } // namespace tirval

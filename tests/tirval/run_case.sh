@@ -8,8 +8,10 @@
 #   stdin             the typed lines (absent: standard input is empty)
 #   given/            files put into the fresh working folder first
 #   setup             optional bash, sourced in the working folder before the
-#                     run; it may set RUN_AS_NOBODY=1, STDIN=<file> or
-#                     PROGRAM=<file> and may use $TIRVAL, $DATA, $WORK, $SCRATCH
+#                     run; it may set RUN_AS_NOBODY=1, STDIN=<file>,
+#                     STDOUT=<file> (standard output goes there instead of
+#                     being compared) or PROGRAM=<file>, and may use $TIRVAL,
+#                     $CASE, $DATA, $WORK and $SCRATCH
 #   check             optional bash, sourced in the working folder after the run
 #   expected/status   the exit status
 #   expected/stdout   standard output
@@ -48,6 +50,7 @@ if [ -f "$CASE/stdin" ]; then
 fi
 PROGRAM=$TIRVAL
 RUN_AS_NOBODY=0
+STDOUT=
 
 cd "$WORK" || exit 1
 if [ -f "$CASE/setup" ]; then
@@ -55,10 +58,14 @@ if [ -f "$CASE/setup" ]; then
     source "$CASE/setup" || { echo "setup of the case failed"; exit 1; }
 fi
 
+: >"$SCRATCH/stdout"
+if [ -z "$STDOUT" ]; then
+    STDOUT=$SCRATCH/stdout
+fi
 if [ "$RUN_AS_NOBODY" = 1 ]; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$PROGRAM" <"$STDIN" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
 else
-    "$PROGRAM" <"$STDIN" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr"
+    "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
 fi
 status=$?
 cd "$WORK" || exit 1
