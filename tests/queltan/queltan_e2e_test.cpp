@@ -151,8 +151,8 @@ std::vector<int> xTickColumns(const Frame& f, int xmax)
 
 TEST_F(Queltan, StartUpWindowAndPictureOfTheWorkedExample)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
 
     const auto placement = placementOf(client.id);
     ASSERT_TRUE(placement);
@@ -193,8 +193,8 @@ TEST_F(Queltan, StartUpWindowAndPictureOfTheWorkedExample)
 
 TEST_F(Queltan, ResizeRedrawsFittedToTheNewSize)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
 
     const int w = 750, h = 300;
     run("xdotool windowsize " + std::to_string(client.id) + " " + std::to_string(w) + " "
@@ -216,10 +216,37 @@ TEST_F(Queltan, ResizeRedrawsFittedToTheNewSize)
     EXPECT_TRUE(viewer->running());
 }
 
+TEST_F(Queltan, DraggingTheFrameCornerRedrawsFittedToTheNewSize)
+{
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    const auto placement = placementOf(client.id);
+    ASSERT_TRUE(placement);
+
+    // The grip at the lower right corner of openbox's frame.
+    const QRect frame = placement->frame();
+    const QPoint grip(frame.right() - 3, frame.bottom() - 2);
+    run("xdotool mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) + " mousedown 1");
+    run("xdotool mousemove " + std::to_string(grip.x() + 50) + " " + std::to_string(grip.y() + 25));
+    run("xdotool mousemove " + std::to_string(grip.x() + 100) + " " + std::to_string(grip.y() + 50) + " mouseup 1");
+
+    // Wherever the window manager ends the drag, the graph must fill the
+    // client area that results.
+    ASSERT_TRUE(pollUntil([&] { return client.update() && client.area.height() > 500; }));
+    EXPECT_TRUE(pollUntil([&] {
+        client.update();
+        const Frame f(50, 0, 10, client.area.width(), client.area.height());
+        client.take();
+        return blackColumn(client, f.column(0), f.row(10), f.row(0)) && blackRow(client, f.row(0), f.column(0), f.column(50))
+            && client.white(41, f.row(5.5f)) && client.white(f.column(0), 41);
+    })) << "the client area is " << client.area.width() << " x " << client.area.height();
+    EXPECT_GT(client.area.width(), 500);
+}
+
 TEST_F(Queltan, UncoveredPartIsRedrawnWithTheNewRangeOverTheOld)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     const QImage before = client.picture();
 
     // A window over the lower left part of the client area, columns 60 to
@@ -257,8 +284,8 @@ TEST_F(Queltan, UncoveredPartIsRedrawnWithTheNewRangeOverTheOld)
 
 TEST_F(Queltan, RestoringFromMinimisedRedraws)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     run("xdotool windowminimize --sync " + std::to_string(client.id));
     writeFile(folder / "ranges.txt", "Axis ranges\n30\n0\n10\n");
     activate();
@@ -276,8 +303,8 @@ TEST_F(Queltan, RestoringFromMinimisedRedraws)
 
 TEST_F(Queltan, KeyAndClickChangeNothing)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     const QImage before = client.picture();
 
     activate();
@@ -315,8 +342,8 @@ class Exit : public Queltan, public testing::WithParamInterface<WayOut> { };
 
 TEST_P(Exit, EndsAtOnceWithStatusZero)
 {
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     activate();
     const auto placement = placementOf(client.id);
     ASSERT_TRUE(placement);
@@ -364,7 +391,7 @@ class Failure : public Queltan, public testing::WithParamInterface<FailureCase> 
 
 TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
 {
-    start(GetParam().fixture);
+    ASSERT_NO_FATAL_FAILURE(start(GetParam().fixture));
     std::optional<windowid> box;
     ASSERT_TRUE(pollUntil([&] { return (box = findWindow("Error")).has_value(); })) << viewer->errors();
     std::optional<Placement> boxPlacement;
@@ -425,8 +452,8 @@ TEST_F(Queltan, NarrowDesktopLeavesTheFramePastTheEdge)
     const int desktopWidth = screenshot().width();
     if (desktopWidth >= 1202)
         GTEST_SKIP() << "the desktop is wide enough for the whole frame";
-    start("worked-example");
-    waitForWorkedExample();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     const auto placement = placementOf(client.id);
     ASSERT_TRUE(placement);
     EXPECT_EQ(placement->frame().topLeft(), QPoint(700, 100));
