@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <csignal>
 #include <string_view>
 #include <unistd.h>
 
@@ -44,6 +45,9 @@ namespace {
 
 void RunCompletenessTable()
 {
+    // A console that goes away makes a write fail like any other (38)
+    // rather than end the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     OpenOutputFile(outputFile, OutputFileName);
     dailyValues.Clear();
 

@@ -63,6 +63,12 @@ if [ -z "$STDOUT" ]; then
     STDOUT=$SCRATCH/stdout
 fi
 if [ "$RUN_AS_NOBODY" = 1 ]; then
+    # The build folder may lie where nobody cannot reach it, so the
+    # unprivileged user runs a copy.
+    mkdir "$SCRATCH/bin"
+    cp "$PROGRAM" "$SCRATCH/bin/tirval"
+    chmod 755 "$SCRATCH" "$SCRATCH/bin"
+    PROGRAM=$SCRATCH/bin/tirval
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
 else
     "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
