@@ -28,6 +28,12 @@ namespace {
         return value;
     }
 
+    fs::path& scratchFolder()
+    {
+        static fs::path folder;
+        return folder;
+    }
+
     fs::path scratch()
     {
         static const fs::path folder = [] {
@@ -36,6 +42,7 @@ namespace {
                 std::perror("mkdtemp");
                 std::exit(2);
             }
+            scratchFolder() = pattern;
             return fs::path(pattern);
         }();
         return folder;
@@ -160,6 +167,12 @@ std::string Viewer::errors() const
 {
     std::ifstream in(m_errors);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void removeScratch()
+{
+    if (!scratchFolder().empty())
+        fs::remove_all(scratchFolder());
 }
 
 fs::path fixtureCopy(const std::string& fixture)

@@ -86,4 +86,7 @@ private:
 // named fixture folder.
 std::filesystem::path fixtureCopy(const std::string& fixture);
 
+// Removes the temporary directory with everything the tests put there.
+void removeScratch();
+
 } // namespace e2e

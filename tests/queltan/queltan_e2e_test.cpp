@@ -411,8 +411,9 @@ TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
     const QRect boxOnClient = boxPlacement->frame().translated(-client.area.topLeft());
     for (int y = 0; y < 500; y += 7) {
         for (int x = 0; x < 500; x += 7) {
-            if (!boxOnClient.contains(x, y))
+            if (!boxOnClient.contains(x, y)) {
                 ASSERT_TRUE(client.white(x, y)) << "pixel " << x << "," << y;
+            }
         }
     }
 
@@ -478,5 +479,7 @@ int main(int argc, char** argv)
     // application on the same display.
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    removeScratch();
+    return status;
 }
