@@ -51,7 +51,7 @@ namespace {
             Quoted, // The inside of a quoted text, doubled quotes still doubled.
             Slash, // Ends the read; this and all later members keep their content.
             RanOut, // The line ended where a field was due.
-            Failed, // A quoted text that the line ends inside.
+            Failed, // A quoted text that the line ends inside, or a repeat count of 0.
         };
         Kind kind;
         std::string_view text {};
