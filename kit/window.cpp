@@ -299,6 +299,11 @@ void windowopen(const windowstylerecord& style)
     window->watchExposures();
 
     if (style.flags & hiddenBit) {
+        // Nothing is on the desktop to wait for; the picture takes the size
+        // that the client area will have once the window is shown.
+        if (style.flags & fixedFrameBit)
+            window->setFixedSize(window->size());
+        activePicture().resize(width, height);
         eventQueue().clearheld();
         return;
     }

@@ -339,6 +339,7 @@ TEST_F(Window, HiddenAndMaximisedBits)
 {
     open(styleRecord(7 | 128, 10, 10, 120, 80, 30001, "HIDDEN"));
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(kit::activePicture().image().size(), QSize(120, 80));
     windowclose();
 
     open(styleRecord(7 | 8, 10, 10, 120, 80, 30001, "MAXIMISED"));
