@@ -180,6 +180,17 @@ protected:
         return box;
     }
 
+    // Once a dialog has gone, the windowing system takes a moment to show
+    // what lay beneath it; a draw would leave a lasting change, which no
+    // wait makes good again.
+    bool showsAgain(const QImage& expected)
+    {
+        return pollUntil([&] {
+            take();
+            return picture() == expected;
+        }, 3s);
+    }
+
     bool dialogClosed()
     {
         return pollUntil([&] { return windowsTitled(dialogTitle).empty(); }, 10s);
@@ -218,8 +229,7 @@ TEST_F(QueltanOpen, FirstOpenConfirmedAtOnceRedrawsTheSameGraphAndTheNextStartsI
     run("xdotool key Return");
     ASSERT_TRUE(dialogClosed());
     passAnyLeftoverEvent();
-    take();
-    EXPECT_EQ(picture(), before) << "the same graph drawn over itself";
+    EXPECT_TRUE(showsAgain(before)) << "the same graph drawn over itself";
 
     // A file of a subfolder, then an Open that starts in that folder: its
     // name alone, confirmed at once, is found there.
@@ -239,8 +249,7 @@ TEST_F(QueltanOpen, FirstOpenConfirmedAtOnceRedrawsTheSameGraphAndTheNextStartsI
     run("xdotool key Return");
     ASSERT_TRUE(dialogClosed()) << "the name was not found in the folder of the file chosen last";
     passAnyLeftoverEvent();
-    take();
-    EXPECT_EQ(picture(), withSubfolderFile);
+    EXPECT_TRUE(showsAgain(withSubfolderFile));
     EXPECT_TRUE(viewer->running());
 }
 
@@ -311,8 +320,7 @@ TEST_P(NotChosen, ChangesNothing)
     EXPECT_EQ(nameField(), "hovdata.txt");
     run("xdotool key Escape");
     ASSERT_TRUE(dialogClosed());
-    take();
-    EXPECT_EQ(picture(), before) << "the old extent stays on display";
+    EXPECT_TRUE(showsAgain(before)) << "the old extent stays on display";
     EXPECT_TRUE(viewer->running());
 }
 
@@ -347,8 +355,7 @@ TEST_F(QueltanOpen, NameInAFolderThatDoesNotExistIsRefused)
     run("xdotool key Escape");
     ASSERT_TRUE(dialogClosed());
     passAnyLeftoverEvent();
-    take();
-    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(showsAgain(before));
     EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
@@ -497,8 +504,7 @@ TEST_F(QueltanOpen, PathOfTwoHundredFiftyFiveCharactersActsAsCancelled)
     EXPECT_EQ(nameField(), "hovdata.txt") << "the name was left as it was";
     run("xdotool key Escape");
     ASSERT_TRUE(dialogClosed());
-    take();
-    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(showsAgain(before));
     EXPECT_TRUE(showsNone(deepFile, startFrame));
     EXPECT_TRUE(viewer->running());
 }
