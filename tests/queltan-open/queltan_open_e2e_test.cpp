@@ -338,6 +338,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, NotChosen,
         WayOut { "CloseBox", [](windowid) { run("xdotool key alt+F4"); } }),
     [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
+TEST_F(QueltanOpen, MainWindowTakesNoInputWhileTheDialogIsUpAndHasTheFocusAfter)
+{
+    const auto placement = placementOf(window);
+    ASSERT_TRUE(placement.has_value());
+    const windowid dialog = openDialog();
+    ASSERT_NE(dialog, 0u);
+
+    // The close box of the main window, above the dialog.
+    const QRect frame = placement->frame();
+    run("xdotool mousemove " + std::to_string(frame.right() - 12) + " " + std::to_string(frame.top() + 8)
+        + " click 1");
+    EXPECT_EQ(windowsTitled(dialogTitle), std::vector<windowid> { dialog });
+
+    run("xdotool windowactivate --sync " + std::to_string(dialog));
+    run("xdotool key Escape");
+    ASSERT_TRUE(dialogClosed());
+    EXPECT_TRUE(pollUntil([&] { return run("xdotool getactivewindow").output == std::to_string(window) + "\n"; }))
+        << "the main window did not get the focus back";
+    passAnyLeftoverEvent();
+    EXPECT_TRUE(viewer->running()) << "a close request reached the viewer";
+}
+
 TEST_F(QueltanOpen, NameInAFolderThatDoesNotExistIsRefused)
 {
     const QImage before = picture();
