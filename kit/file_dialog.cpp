@@ -118,6 +118,12 @@ void MatchingFilesProxy::setPatterns(const QStringList& patterns)
     invalidateFilter();
 }
 
+void MatchingFilesProxy::sort(int column, Qt::SortOrder order)
+{
+    if (sourceModel() != nullptr)
+        sourceModel()->sort(column, order);
+}
+
 bool MatchingFilesProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -141,10 +147,14 @@ FileDialog::FileDialog(QWidget* parent, const QString& title, const FileDialogFl
     setOption(QFileDialog::DontConfirmOverwrite, !(flags.save && flags.prompt));
     proxy_ = new MatchingFilesProxy(this);
     setProxyModel(proxy_);
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString& nameFilter) {
+    // The signal carries the entry as the list shows it, which is the
+    // description alone.
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& shown) {
         for (const FileFilterEntry& entry : std::as_const(entries_)) {
-            if (entry.nameFilter() == nameFilter)
+            if (entry.description == shown || entry.nameFilter() == shown) {
                 proxy_->setPatterns(entry.patterns);
+                return;
+            }
         }
     });
 }

@@ -22,7 +22,7 @@ struct FileDialogFlags {
     bool prompt = false;                // 2: create prompt (open) or overwrite prompt (save)
     bool pathNeedNotExist = false;      // 4
     bool leaveWorkingDirectory = false; // 8
-    bool severalFiles = false;          // 16
+    bool severalFiles = false;          // 16: read, but one name is all the caller's field holds
     bool defaultExtension = false;      // 32
 
     bool operator==(const FileDialogFlags&) const = default;
@@ -63,6 +63,9 @@ class MatchingFilesProxy : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     void setPatterns(const QStringList& patterns);
+
+    // The file system model sorts, folders first; the proxy keeps its order.
+    void sort(int column, Qt::SortOrder order) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,10 +308,11 @@ protected:
         return text.starts_with('@') ? work.string() + text.substr(1) : text;
     }
 
-    std::int32_t run(std::vector<ModalScript::Step> steps, std::int32_t flags = 2)
+    std::int32_t run(std::vector<ModalScript::Step> steps, std::int32_t flags = 2,
+                     std::string_view filter = "Data file|*.dat|")
     {
         ModalScript script(std::move(steps));
-        const std::int32_t result = wselectfile2("Data file|*.dat|", flags, filename, "Load Data");
+        const std::int32_t result = wselectfile2(filter, flags, filename, "Load Data");
         EXPECT_TRUE(script.finished()) << "the dialog closed before the script had run";
         return result;
     }
@@ -347,33 +349,61 @@ TEST_F(FileDialogTest, IsAModalOpenDialogOwnedByTheMainWindowAndTitledByTheCalle
     EXPECT_TRUE(checked);
 }
 
+// The names the dialog lists once the folder has been read, in its order.
+std::optional<QStringList> listedNames(QFileDialog* dialog, int atLeast)
+{
+    auto* view = dialog->findChild<QListView*>("listView");
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    // The model fills in the folder's entries from a thread of its own.
+    if (model->rowCount(root) < atLeast)
+        return std::nullopt;
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        names.append(model->index(row, 0, root).data().toString());
+    return names;
+}
+
 TEST_F(FileDialogTest, ListsDataFilesAndFoldersUnderTheOneFilterEntry)
 {
-    QStringList listed;
+    std::optional<QStringList> listed;
     run({ [&] {
              QFileDialog* dialog = fileDialogOnTop();
-             if (!dialog)
-                 return false;
-             auto* view = dialog->findChild<QListView*>("listView");
-             QAbstractItemModel* model = view->model();
-             const QModelIndex root = view->rootIndex();
-             // The model fills in the folder's entries from a thread of its own.
-             if (model->rowCount(root) < 3)
+             if (!dialog || !(listed = listedNames(dialog, 3)).has_value())
                  return false;
              auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
              EXPECT_EQ(combo->count(), 1);
              EXPECT_EQ(combo->currentText(), QString("Data file"));
              EXPECT_EQ(dialog->nameFilters(), QStringList { "Data file (*.dat)" });
-             for (int row = 0; row < model->rowCount(root); ++row) {
-                 const QModelIndex index = model->index(row, 0, root);
-                 if (model->flags(index) & Qt::ItemIsEnabled)
-                     listed.append(index.data().toString());
-             }
              return true;
          },
           cancel() });
-    listed.sort();
-    EXPECT_EQ(listed, (QStringList { "a.dat", "elsewhere", "sub" }));
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(*listed, (QStringList { "elsewhere", "sub", "a.dat" })) << "folders first, then the data files";
+}
+
+TEST_F(FileDialogTest, ChoosingAnotherFilterEntryListsItsFiles)
+{
+    QStringList shown;
+    std::optional<QStringList> listed;
+    run({ onDialog([&](QFileDialog* dialog) {
+              auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+              for (int i = 0; i < combo->count(); ++i)
+                  shown.append(combo->itemText(i));
+              // As a user picks the second entry of the list.
+              combo->setCurrentIndex(1);
+              emit combo->activated(1);
+              emit combo->textActivated(combo->itemText(1));
+          }),
+          [&] {
+              QFileDialog* dialog = fileDialogOnTop();
+              return dialog && (listed = listedNames(dialog, 4)).has_value();
+          },
+          cancel() },
+        2, "Data file|*.dat|Text|*.txt|");
+    EXPECT_EQ(shown, (QStringList { "Data file", "Text" }));
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(*listed, (QStringList { "elsewhere", "sub", "b.txt", "hovdata.txt" }));
 }
 
 struct StartFolderRow {
