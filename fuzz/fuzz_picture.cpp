@@ -170,6 +170,23 @@ std::uint64_t ordinarycost()
     return worst;
 }
 
+// A line whose ends lie about as far away as a double reaches, crossing the
+// picture, and one that passes it by.
+std::uint64_t farcost()
+{
+    guardedpicture guarded;
+    guarded.resize(maxside, maxside);
+    std::uint64_t worst = 0;
+    for (auto [x0, y0, x1, y1] : { std::array<double, 4> { -1e300, -0.7e300, 1e300, 0.7e300 + 20.0 },
+             std::array<double, 4> { 3e307, -1e306, -2e307, 1e306 }, std::array<double, 4> { 1e300, 1e300, 5.0, -1e300 },
+             std::array<double, 4> { -1e300, 1e300, 1e300, 1e300 } }) {
+        counter->start();
+        kit::drawline(guarded.image(), x0, y0, x1, y1);
+        worst = std::max(worst, counter->stop());
+    }
+    return worst;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -198,8 +215,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // halvings of a few hundred instructions each.
     const std::uint64_t ordinary = ordinarycost();
     linebudget = 20 * ordinary + 2000 * 400;
-    std::fprintf(stderr, "fuzz: an ordinary line costs %llu instructions; the budget of a line is %llu\n",
-        static_cast<unsigned long long>(ordinary), static_cast<unsigned long long>(linebudget));
+    const std::uint64_t far = farcost();
+    std::fprintf(stderr,
+        "fuzz: an ordinary line costs %llu instructions, one between ends 1e300 away %llu; the budget of a line "
+        "is %llu\n",
+        static_cast<unsigned long long>(ordinary), static_cast<unsigned long long>(far),
+        static_cast<unsigned long long>(linebudget));
+    check(far <= linebudget, "a line between far ends keeps to the budget");
     return 0;
 }
 

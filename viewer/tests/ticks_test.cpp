@@ -112,8 +112,12 @@ const CountRow countrows[] = {
     { "ymin 2.5", "50", "2.5", "10", steps(0, 50, 5), steps(2, 10, 1) },
     { "ymin below 0", "50", "-5", "20", steps(0, 50, 5), steps(0, 20, 1) },
     { "xmax 2000", "2000", "0", "10", steps(0, 2000, 5), steps(0, 10, 1) },
-    // Beyond the 32-bit range an axis gets no ticks.
+    // Beyond the 32-bit range an axis gets no ticks: 2147483648 is the
+    // first single-precision value whose cut no 32-bit count holds.
     { "xmax 3e9", "3e9", "0", "10", {}, steps(0, 10, 1) },
+    { "xmax 2147483648", "2147483648", "0", "10", {}, steps(0, 10, 1) },
+    { "ymax 3e9", "50", "0", "3e9", steps(0, 50, 5), {} },
+    { "ymax 2147483647", "50", "0", "2147483647", steps(0, 50, 5), {} },
 };
 
 class tickcounttest : public graphtest, public testing::WithParamInterface<CountRow> { };
