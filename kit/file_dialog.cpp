@@ -87,7 +87,8 @@ QString FileFilterEntry::nameFilter() const
 QList<FileFilterEntry> parseFileFilter(std::string_view filter)
 {
     QList<FileFilterEntry> entries;
-    const QStringList pieces = QString::fromLocal8Bit(filter.data(), qsizetype(filter.size())).split(QLatin1Char('|'));
+    const QStringList pieces
+        = QString::fromLocal8Bit(filter.data(), qsizetype(filter.size())).split(QLatin1Char('|'));
     // A text that ends in "|" leaves an empty last piece, which ends nothing.
     for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
         FileFilterEntry entry;
@@ -186,13 +187,12 @@ void FileDialog::accept()
     }
     if (!flags_.pathNeedNotExist && !info.absoluteDir().exists()) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.")
-                                 .arg(info.absoluteFilePath()));
+            QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.")
+                .arg(info.absoluteFilePath()));
         return;
     }
     if (!flags_.save && flags_.prompt && !info.exists()) {
-        const auto answer = QMessageBox::question(
-            this, windowTitle(),
+        const auto answer = QMessageBox::question(this, windowTitle(),
             QStringLiteral("%1\nThis file does not exist.\nCreate the file?").arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
@@ -203,8 +203,8 @@ void FileDialog::accept()
 
 } // namespace kit
 
-std::int32_t wselectfile2(std::string_view filter, const std::int32_t& flags, std::span<char> filename,
-                          std::string_view title)
+std::int32_t wselectfile2(
+    std::string_view filter, const std::int32_t& flags, std::span<char> filename, std::string_view title)
 {
     const kit::FileDialogFlags how = kit::readFileDialogFlags(flags);
     kit::lastFileDialogOutcome = 0;

@@ -18,12 +18,12 @@ namespace kit {
 // opposite of its name: an open dialog, a path that must exist, a working
 // directory that is put back, one file and no default extension.
 struct FileDialogFlags {
-    bool save = false;                  // 1
-    bool prompt = false;                // 2: create prompt (open) or overwrite prompt (save)
-    bool pathNeedNotExist = false;      // 4
+    bool save = false; // 1
+    bool prompt = false; // 2: create prompt (open) or overwrite prompt (save)
+    bool pathNeedNotExist = false; // 4
     bool leaveWorkingDirectory = false; // 8
-    bool severalFiles = false;          // 16: read, but one name is all the caller's field holds
-    bool defaultExtension = false;      // 32
+    bool severalFiles = false; // 16: read, but one name is all the caller's field holds
+    bool defaultExtension = false; // 32
 
     bool operator==(const FileDialogFlags&) const = default;
 };

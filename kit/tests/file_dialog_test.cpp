@@ -57,17 +57,15 @@ TEST_P(ReadFlags, GivesTheDialogThatTheBitsAskFor)
     EXPECT_EQ(kit::readFileDialogFlags(GetParam().flags), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ReadFlags,
-    testing::Values(FlagsRow { "none", 0, {} },
-                    FlagsRow { "openWithCreatePrompt", 2, { .prompt = true } },
-                    FlagsRow { "save", 1, { .save = true } },
-                    FlagsRow { "pathNeedNotExist", 4, { .pathNeedNotExist = true } },
-                    FlagsRow { "leaveWorkingDirectory", 8, { .leaveWorkingDirectory = true } },
-                    FlagsRow { "severalFiles", 16, { .severalFiles = true } },
-                    FlagsRow { "defaultExtension", 32, { .defaultExtension = true } },
-                    FlagsRow { "all", 63, { true, true, true, true, true, true } },
-                    FlagsRow { "higherBitsIgnored", 64 | 2, { .prompt = true } }),
+INSTANTIATE_TEST_SUITE_P(Rows, ReadFlags,
+    testing::Values(FlagsRow { "none", 0, {} }, FlagsRow { "openWithCreatePrompt", 2, { .prompt = true } },
+        FlagsRow { "save", 1, { .save = true } },
+        FlagsRow { "pathNeedNotExist", 4, { .pathNeedNotExist = true } },
+        FlagsRow { "leaveWorkingDirectory", 8, { .leaveWorkingDirectory = true } },
+        FlagsRow { "severalFiles", 16, { .severalFiles = true } },
+        FlagsRow { "defaultExtension", 32, { .defaultExtension = true } },
+        FlagsRow { "all", 63, { true, true, true, true, true, true } },
+        FlagsRow { "higherBitsIgnored", 64 | 2, { .prompt = true } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FilterRow {
@@ -83,16 +81,15 @@ TEST_P(ParseFilter, PairsDescriptionsWithPatterns)
     EXPECT_EQ(kit::parseFileFilter(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ParseFilter,
-    testing::Values(
-        FilterRow { "onePair", "Data file|*.dat|", { { "Data file", { "*.dat" } } } },
+INSTANTIATE_TEST_SUITE_P(Rows, ParseFilter,
+    testing::Values(FilterRow { "onePair", "Data file|*.dat|", { { "Data file", { "*.dat" } } } },
         FilterRow { "twoPairs", "Data file|*.dat|All files|*.*|",
-                    { { "Data file", { "*.dat" } }, { "All files", { "*.*" } } } },
+            { { "Data file", { "*.dat" } }, { "All files", { "*.*" } } } },
         FilterRow { "severalPatterns", "Text|*.txt;*.lst|", { { "Text", { "*.txt", "*.lst" } } } },
         FilterRow { "lastPairEndsAtEndOfText", "Data file|*.dat", { { "Data file", { "*.dat" } } } },
         FilterRow { "trailingBlanksEndNothing", "Data file|*.dat|   ", { { "Data file", { "*.dat" } } } },
-        FilterRow { "descriptionWithoutPatternDropped", "Data file|*.dat|Other|", { { "Data file", { "*.dat" } } } },
+        FilterRow {
+            "descriptionWithoutPatternDropped", "Data file|*.dat|Other|", { { "Data file", { "*.dat" } } } },
         FilterRow { "empty", "", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -120,15 +117,14 @@ TEST_P(SplitStart, TakesTheFolderBeforeTheLastSlash)
     EXPECT_EQ(start.name, QString(GetParam().rest));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SplitStart,
+INSTANTIATE_TEST_SUITE_P(Rows, SplitStart,
     testing::Values(StartRow { "nameOnly", "hovdata.txt", "/home/user/work", "hovdata.txt" },
-                    StartRow { "fullPath", "/data/flows/river.dat", "/data/flows", "river.dat" },
-                    StartRow { "rootFolder", "/river.dat", "/", "river.dat" },
-                    StartRow { "relativeFolder", "flows/river.dat", "/home/user/work/flows", "river.dat" },
-                    StartRow { "folderWithoutName", "/data/flows/", "/data/flows", "" },
-                    StartRow { "leadingBlanksStay", "  river.dat", "/home/user/work", "  river.dat" },
-                    StartRow { "blank", "", "/home/user/work", "" }),
+        StartRow { "fullPath", "/data/flows/river.dat", "/data/flows", "river.dat" },
+        StartRow { "rootFolder", "/river.dat", "/", "river.dat" },
+        StartRow { "relativeFolder", "flows/river.dat", "/home/user/work/flows", "river.dat" },
+        StartRow { "folderWithoutName", "/data/flows/", "/data/flows", "" },
+        StartRow { "leadingBlanksStay", "  river.dat", "/home/user/work", "  river.dat" },
+        StartRow { "blank", "", "/home/user/work", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -309,7 +305,7 @@ protected:
     }
 
     std::int32_t run(std::vector<ModalScript::Step> steps, std::int32_t flags = 2,
-                     std::string_view filter = "Data file|*.dat|")
+        std::string_view filter = "Data file|*.dat|")
     {
         ModalScript script(std::move(steps));
         const std::int32_t result = wselectfile2(filter, flags, filename, "Load Data");
@@ -337,15 +333,15 @@ TEST_F(FileDialogTest, IsAModalOpenDialogOwnedByTheMainWindowAndTitledByTheCalle
 {
     bool checked = false;
     run({ onDialog([&](QFileDialog* dialog) {
-              EXPECT_EQ(dialog->windowTitle(), QString("Load Data"));
-              EXPECT_EQ(dialog->parentWidget(), &owner);
-              EXPECT_TRUE(dialog->isModal());
-              EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-              EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-              EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
-              checked = true;
-          }),
-          cancel() });
+             EXPECT_EQ(dialog->windowTitle(), QString("Load Data"));
+             EXPECT_EQ(dialog->parentWidget(), &owner);
+             EXPECT_TRUE(dialog->isModal());
+             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+             EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+             checked = true;
+         }),
+        cancel() });
     EXPECT_TRUE(checked);
 }
 
@@ -377,7 +373,7 @@ TEST_F(FileDialogTest, ListsDataFilesAndFoldersUnderTheOneFilterEntry)
              EXPECT_EQ(dialog->nameFilters(), QStringList { "Data file (*.dat)" });
              return true;
          },
-          cancel() });
+        cancel() });
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(*listed, (QStringList { "elsewhere", "sub", "a.dat" })) << "folders first, then the data files";
 }
@@ -387,19 +383,19 @@ TEST_F(FileDialogTest, ChoosingAnotherFilterEntryListsItsFiles)
     QStringList shown;
     std::optional<QStringList> listed;
     run({ onDialog([&](QFileDialog* dialog) {
-              auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
-              for (int i = 0; i < combo->count(); ++i)
-                  shown.append(combo->itemText(i));
-              // As a user picks the second entry of the list.
-              combo->setCurrentIndex(1);
-              emit combo->activated(1);
-              emit combo->textActivated(combo->itemText(1));
-          }),
-          [&] {
-              QFileDialog* dialog = fileDialogOnTop();
-              return dialog && (listed = listedNames(dialog, 4)).has_value();
-          },
-          cancel() },
+             auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+             for (int i = 0; i < combo->count(); ++i)
+                 shown.append(combo->itemText(i));
+             // As a user picks the second entry of the list.
+             combo->setCurrentIndex(1);
+             emit combo->activated(1);
+             emit combo->textActivated(combo->itemText(1));
+         }),
+            [&] {
+                QFileDialog* dialog = fileDialogOnTop();
+                return dialog && (listed = listedNames(dialog, 4)).has_value();
+            },
+            cancel() },
         2, "Data file|*.dat|Text|*.txt|");
     EXPECT_EQ(shown, (QStringList { "Data file", "Text" }));
     ASSERT_TRUE(listed.has_value());
@@ -422,22 +418,21 @@ TEST_P(StartFolder, ShowsTheFolderOfTheNameAndPrefillsTheRest)
     QString shownFolder;
     QString shownName;
     run({ onDialog([&](QFileDialog* dialog) {
-              shownFolder = dialog->directory().absolutePath();
-              shownName = nameField(dialog)->text();
-          }),
-          cancel() });
+             shownFolder = dialog->directory().absolutePath();
+             shownName = nameField(dialog)->text();
+         }),
+        cancel() });
     EXPECT_EQ(shownFolder.toStdString(), inWork(row.folder));
     EXPECT_EQ(shownName, QString(row.shownName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartFolder,
-                         testing::Values(StartFolderRow { "nameOnly", "hovdata.txt", "@", "hovdata.txt" },
-                                         StartFolderRow { "fullPath", "@/sub/c.dat", "@/sub", "c.dat" },
-                                         StartFolderRow { "relativeFolder", "sub/c.dat", "@/sub", "c.dat" },
-                                         StartFolderRow { "rootFolder", "/river.dat", "/", "river.dat" },
-                                         StartFolderRow { "missingFolderFallsBack", "/no/such/folder/river.dat",
-                                                          "@", "river.dat" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(StartFolderRow { "nameOnly", "hovdata.txt", "@", "hovdata.txt" },
+        StartFolderRow { "fullPath", "@/sub/c.dat", "@/sub", "c.dat" },
+        StartFolderRow { "relativeFolder", "sub/c.dat", "@/sub", "c.dat" },
+        StartFolderRow { "rootFolder", "/river.dat", "/", "river.dat" },
+        StartFolderRow { "missingFolderFallsBack", "/no/such/folder/river.dat", "@", "river.dat" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogTest, FirstOpenConfirmedAtOnceGivesTheFullPath)
 {
@@ -459,17 +454,19 @@ TEST_P(NotChosen, LeavesTheNameAndGivesZero)
     chooseOnce();
     const std::string before = filename;
     const auto close = GetParam().close;
-    EXPECT_EQ(run({ onDialog([close](QFileDialog* dialog) { later([dialog, close] { close(dialog); }); }) }), 0);
+    EXPECT_EQ(
+        run({ onDialog([close](QFileDialog* dialog) { later([dialog, close] { close(dialog); }); }) }), 0);
     EXPECT_EQ(winfodialog(4), 0);
     EXPECT_EQ(filename, before);
     EXPECT_EQ(fs::current_path(), work);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, NotChosen,
+INSTANTIATE_TEST_SUITE_P(Rows, NotChosen,
     testing::Values(
         CloseRow { "cancelButton",
-                   [](QFileDialog* d) { d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click(); } },
+            [](QFileDialog* d) {
+                d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            } },
         CloseRow { "escape", [](QFileDialog* d) { QTest::keyClick(nameField(d), Qt::Key_Escape); } },
         CloseRow { "closeBox", [](QFileDialog* d) { d->close(); } }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -491,11 +488,12 @@ TEST_P(TypedName, IsTakenRelativeToTheFolderShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TypedName,
-                         testing::Values(TypedRow { "intoSubfolder", "hovdata.txt", "sub/c.dat", "sub/c.dat" },
-                                         TypedRow { "inFolderShown", "sub/c.dat", "c.dat", "sub/c.dat" },
-                                         TypedRow { "withoutExtensionAsTyped", "sub/c.dat", "d", "sub/d" },
-                                         TypedRow { "listedNameNotMatchingFilter", "a.dat", "b.txt", "b.txt" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(TypedRow { "intoSubfolder", "hovdata.txt", "sub/c.dat", "sub/c.dat" },
+        TypedRow { "inFolderShown", "sub/c.dat", "c.dat", "sub/c.dat" },
+        TypedRow { "withoutExtensionAsTyped", "sub/c.dat", "d", "sub/d" },
+        TypedRow { "listedNameNotMatchingFilter", "a.dat", "b.txt", "b.txt" },
+        TypedRow { "upOneFolder", "sub/c.dat", "../a.dat", "a.dat" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogTest, NameInMissingFolderIsRefusedAndTheDialogStaysOpen)
 {
@@ -503,10 +501,12 @@ TEST_F(FileDialogTest, NameInMissingFolderIsRefusedAndTheDialogStaysOpen)
     QString warning;
     QFileDialog* first = nullptr;
     QFileDialog* after = nullptr;
-    EXPECT_EQ(run({ onDialog([&](QFileDialog* d) { first = d; }), typeAndOpen("nosuch/x.dat"),
-                    answer(QMessageBox::Ok, &warning), onDialog([&](QFileDialog* d) { after = d; }), cancel() }),
-              0);
-    EXPECT_TRUE(warning.contains(QString::fromStdString((work / "nosuch/x.dat").string()))) << warning.toStdString();
+    EXPECT_EQ(
+        run({ onDialog([&](QFileDialog* d) { first = d; }), typeAndOpen("nosuch/x.dat"),
+            answer(QMessageBox::Ok, &warning), onDialog([&](QFileDialog* d) { after = d; }), cancel() }),
+        0);
+    EXPECT_TRUE(warning.contains(QString::fromStdString((work / "nosuch/x.dat").string())))
+        << warning.toStdString();
     EXPECT_TRUE(warning.contains("does not exist"));
     EXPECT_EQ(after, first);
     EXPECT_EQ(filename, before);
@@ -519,9 +519,9 @@ TEST_F(FileDialogTest, NewNameAsksNoKeepsTheDialogOpenYesReturnsItWithoutCreatin
     QFileDialog* first = nullptr;
     QFileDialog* after = nullptr;
     EXPECT_EQ(run({ onDialog([&](QFileDialog* d) { first = d; }), typeAndOpen("new.dat"),
-                    answer(QMessageBox::No, &question), onDialog([&](QFileDialog* d) { after = d; }),
-                    typeAndOpen("new.dat"), answer(QMessageBox::Yes) }),
-              1);
+                  answer(QMessageBox::No, &question), onDialog([&](QFileDialog* d) { after = d; }),
+                  typeAndOpen("new.dat"), answer(QMessageBox::Yes) }),
+        1);
     EXPECT_TRUE(question.contains("new.dat")) << question.toStdString();
     EXPECT_TRUE(question.contains("Create the file?"));
     EXPECT_EQ(after, first);
@@ -573,9 +573,9 @@ TEST_P(LongPath, LongerThanTheFieldLessOneFailsTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongPath,
-                         testing::Values(LengthRow { "fits254", 254, true }, LengthRow { "fails255", 255, false },
-                                         LengthRow { "fails300", 300, false }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(LengthRow { "fits254", 254, true }, LengthRow { "fails255", 255, false },
+        LengthRow { "fails300", 300, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct WorkingDirectoryRow {
     const char* name;
@@ -592,15 +592,16 @@ TEST_P(WorkingDirectory, IsPutBackWhateverTheOutcome)
 {
     const WorkingDirectoryRow& row = GetParam();
     const fs::path moved = work / "elsewhere";
-    run({ onDialog([&](QFileDialog*) { fs::current_path(moved); }), row.choose ? openAsIs() : cancel() }, row.flags);
+    run({ onDialog([&](QFileDialog*) { fs::current_path(moved); }), row.choose ? openAsIs() : cancel() },
+        row.flags);
     EXPECT_EQ(fs::current_path(), row.putBack ? work : moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WorkingDirectory,
-                         testing::Values(WorkingDirectoryRow { "chosen", 2, true, true },
-                                         WorkingDirectoryRow { "cancelled", 2, false, true },
-                                         WorkingDirectoryRow { "leftWhenBit8", 2 | 8, true, false }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(WorkingDirectoryRow { "chosen", 2, true, true },
+        WorkingDirectoryRow { "cancelled", 2, false, true },
+        WorkingDirectoryRow { "leftWhenBit8", 2 | 8, true, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogTest, DefaultExtensionOnlyWhenBit32IsSet)
 {

@@ -185,10 +185,12 @@ protected:
     // wait makes good again.
     bool showsAgain(const QImage& expected)
     {
-        return pollUntil([&] {
-            take();
-            return picture() == expected;
-        }, 3s);
+        return pollUntil(
+            [&] {
+                take();
+                return picture() == expected;
+            },
+            3s);
     }
 
     bool dialogClosed()
@@ -208,7 +210,10 @@ protected:
         ASSERT_TRUE(dialogClosed());
     }
 
-    void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    void writeFile(const fs::path& file, const std::string& text)
+    {
+        std::ofstream(file, std::ios::binary) << text;
+    }
 
     fs::path folder;
     std::optional<Viewer> viewer;
@@ -262,7 +267,8 @@ TEST_F(QueltanOpen, FewerPointsLeaveTheOldPolylineUntilAResize)
         take();
         return showsAll(fewerPoints, startFrame);
     })) << "the new polyline never showed";
-    EXPECT_TRUE(showsAll(workedExample, startFrame)) << "the old polyline, also past the new last point, stays";
+    EXPECT_TRUE(showsAll(workedExample, startFrame))
+        << "the old polyline, also past the new last point, stays";
 
     const int w = 600, h = 400;
     run("xdotool windowsize " + std::to_string(window) + " " + std::to_string(w) + " "
@@ -354,8 +360,9 @@ TEST_F(QueltanOpen, MainWindowTakesNoInputWhileTheDialogIsUpAndHasTheFocusAfter)
     run("xdotool windowactivate --sync " + std::to_string(dialog));
     run("xdotool key Escape");
     ASSERT_TRUE(dialogClosed());
-    EXPECT_TRUE(pollUntil([&] { return run("xdotool getactivewindow").output == std::to_string(window) + "\n"; }))
-        << "the main window did not get the focus back";
+    EXPECT_TRUE(pollUntil([&] {
+        return run("xdotool getactivewindow").output == std::to_string(window) + "\n";
+    })) << "the main window did not get the focus back";
     passAnyLeftoverEvent();
     EXPECT_TRUE(viewer->running()) << "a close request reached the viewer";
 }
