@@ -4,6 +4,7 @@
 
 #include "file_dialog.h"
 
+#include "application.h"
 #include "kit.h"
 #include "modal_guard.h"
 #include "window.h"
@@ -206,6 +207,7 @@ void FileDialog::accept()
 std::int32_t wselectfile2(
     std::string_view filter, const std::int32_t& flags, std::span<char> filename, std::string_view title)
 {
+    kit::ensureApplication();
     const kit::FileDialogFlags how = kit::readFileDialogFlags(flags);
     kit::lastFileDialogOutcome = 0;
 
