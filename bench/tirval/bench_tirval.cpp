@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <limits.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -277,6 +279,13 @@ double Median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     std::string tirval = argc > 1 ? argv[1] : TIRVAL_PATH;
+    // tirval runs in the temporary folder, so a relative path must be made
+    // absolute first; a tirval that cannot start must not kill the benchmark
+    // with SIGPIPE when the file name is typed.
+    char absolute[PATH_MAX];
+    if (realpath(tirval.c_str(), absolute) != nullptr)
+        tirval = absolute;
+    std::signal(SIGPIPE, SIG_IGN);
     std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 200;
     int runs = argc > 3 ? std::atoi(argv[3]) : 5;
     if (megabytes < 1 || runs < 1) {
