@@ -2,7 +2,8 @@
 
 #include "data_line.h"
 #include "failure.h"
-#include "line_reader.h"
+#include "line_view_reader.h"
+#include "usual_data_line.h"
 
 namespace tirval {
 
@@ -16,22 +17,40 @@ namespace {
     constexpr std::size_t ReadBufferSize = 1 << 18;
     char readBuffer[ReadBufferSize];
 
+    // The data line that the general path reads, and that a failure names.
+    DataLine dataLine;
+
     [[noreturn]] void EndOnInputFailure(LineStatus status, const InputFile& input)
     {
         Failure failure = status == LineStatus::ReadError ? Failure::ReadError : Failure::EndOfFile;
         EndRunOnFailure(failure, FileConcerned::File(input.name));
     }
 
+    // Puts the first characters of a line, as the file holds them, into
+    // dataLine, its tabs and minus signs made commas.
+    void FillDataLine(std::string_view text)
+    {
+        dataLine.Fill(text);
+        NormaliseDataLine(dataLine, text.size());
+    }
+
+    // Ends the run on a failure of the data line text.
+    [[noreturn]] void EndOnLineFailure(Failure failure, std::string_view text)
+    {
+        FillDataLine(text);
+        EndRunOnFailure(failure, FileConcerned::Line(dataLine.View()));
+    }
+
     // A date without a slot in the grid, or a line that gave no date of its own,
     // ends the run: storing it would write outside the grid.
-    void CheckDate(const DataLineFields& fields, unsigned given, const DataLine& line)
+    void CheckDate(const DataLineFields& fields, unsigned given, std::string_view text)
     {
         if (!(given & YearGiven) || !HasYearSlot(fields.year))
-            EndRunOnFailure(Failure::YearOutOfRange, FileConcerned::Line(line.View()));
+            EndOnLineFailure(Failure::YearOutOfRange, text);
         if (!(given & MonthGiven) || fields.month < 1 || fields.month > MonthsPerYear)
-            EndRunOnFailure(Failure::MonthOutOfRange, FileConcerned::Line(line.View()));
+            EndOnLineFailure(Failure::MonthOutOfRange, text);
         if (!(given & DayGiven) || fields.day < 1 || fields.day > SlotsPerMonth)
-            EndRunOnFailure(Failure::DayOutOfRange, FileConcerned::Line(line.View()));
+            EndOnLineFailure(Failure::DayOutOfRange, text);
     }
 
 } // namespace
@@ -39,40 +58,43 @@ namespace {
 RecordYears ReadDailyValuesFile(const TextField<16>& inputFileName, InputFile& input, DailyValueGrid& grid)
 {
     OpenInputFile(input, inputFileName.Trimmed());
-    LineReader reader(input.fd, readBuffer, ReadBufferSize);
+    LineViewReader reader(input.fd, readBuffer, ReadBufferSize);
 
     // Only the first six columns of a line take part in the search.
-    TextField<9> header;
+    std::string_view text;
     for (;;) {
-        LineStatus status = reader.ReadLine(header.chars.data(), ColumnNameWord.size());
+        LineStatus status = reader.Next(ColumnNameWord.size(), text);
         if (status != LineStatus::Line)
             EndOnInputFailure(status, input);
-        if (header.View().substr(0, ColumnNameWord.size()) == ColumnNameWord)
+        if (text == ColumnNameWord)
             break;
     }
     // The column-format line says nothing the reader needs.
-    LineStatus formatStatus = reader.ReadLine(header.chars.data(), ColumnNameWord.size());
+    LineStatus formatStatus = reader.Next(ColumnNameWord.size(), text);
     if (formatStatus != LineStatus::Line)
         EndOnInputFailure(formatStatus, input);
 
     RecordYears record;
-    DataLine line;
     DataLineFields fields;
     for (;;) {
-        std::size_t length;
-        LineStatus status = reader.ReadLine(line.chars.data(), DataLineLength, length);
+        LineStatus status = reader.Next(DataLineLength, text);
         if (status == LineStatus::EndOfFile)
             break;
         if (status == LineStatus::ReadError)
             EndOnInputFailure(status, input);
-        NormaliseDataLine(line, length);
         fields.value = MissingValue;
-        ParseResult result = ParseDataLine(line, fields);
+        ParseResult result;
+        // Nearly every line is read where it stands in the buffer; only the
+        // others are copied, normalised and scanned.
+        if (!ReadUsualDataLine(text, fields, result)) {
+            FillDataLine(text);
+            result = ParseDataLine(dataLine, fields);
+        }
         if (result.outcome == ParseOutcome::RanOut)
             break;
         if (result.outcome == ParseOutcome::Failed)
-            EndRunOnFailure(result.failure, FileConcerned::Line(line.View()));
-        CheckDate(fields, result.given, line);
+            EndOnLineFailure(result.failure, text);
+        CheckDate(fields, result.given, text);
         if (record.empty) {
             record.first = fields.year;
             record.empty = false;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "line_reader.h"
+
+namespace tirval {
+
+// Reads a file line by line and hands out each line as a view into a
+// caller-owned buffer, under the same line rules as LineReader: a line ends
+// at a line feed, a carriage return right before it is not part of the
+// line, and the last line counts also without a line feed. A line is moved
+// only when it crosses the end of the buffer, so nearly every line is read
+// without being copied. The buffer must be larger than any limit asked for.
+class LineViewReader {
+public:
+    LineViewReader(int fd, char* buffer, std::size_t size)
+        : fd_(fd)
+        , buffer_(buffer)
+        , size_(size)
+    {
+    }
+
+    // Sets line to the first limit characters of the next line (all of them
+    // when it is shorter); the view lasts until the next call. Returns
+    // EndOfFile when no character is left at all.
+    LineStatus Next(std::size_t limit, std::string_view& line);
+
+private:
+    // Reads into the buffer from offset on; the count read, 0 at the end of
+    // the file, negative on error.
+    long ReadInto(std::size_t offset);
+
+    // The line at position_ has more than limit characters before the end of
+    // the buffered data and no line feed there: keeps its first limit
+    // characters at the start of the buffer and reads on to its line feed.
+    LineStatus PassOverLongLine(std::size_t limit, std::string_view& line);
+
+    int fd_;
+    char* buffer_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    std::size_t end_ = 0;
+};
+
+} // namespace tirval

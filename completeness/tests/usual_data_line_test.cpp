@@ -1,0 +1,241 @@
+// The usual-line path against the general path (NormaliseDataLine, then
+// ParseDataLine): over generated, crafted and real lines, every line that the
+// usual-line path takes must come out exactly as the general path reads it,
+// and every line it declines must leave the fields as they were.
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "daily_value_grid.h"
+#include "data_line.h"
+#include "usual_data_line.h"
+
+#ifndef TIRVAL_DATA_FOLDER
+#define TIRVAL_DATA_FOLDER ""
+#endif
+
+namespace tirval {
+namespace {
+
+    DataLineFields StartingFields()
+    {
+        DataLineFields fields;
+        fields.agency.Fill("OLD");
+        fields.site.Fill("OLDSITE");
+        fields.year = 1;
+        fields.month = 2;
+        fields.day = 3;
+        fields.value = MissingValue;
+        return fields;
+    }
+
+    std::uint32_t Bits(float value)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    void ExpectSameFields(const DataLineFields& usual, const DataLineFields& general)
+    {
+        EXPECT_EQ(usual.agency.View(), general.agency.View());
+        EXPECT_EQ(usual.site.View(), general.site.View());
+        EXPECT_EQ(usual.year, general.year);
+        EXPECT_EQ(usual.month, general.month);
+        EXPECT_EQ(usual.day, general.day);
+        EXPECT_EQ(Bits(usual.value), Bits(general.value));
+    }
+
+    // Compares both paths on one line as the file holds it (at most
+    // DataLineLength characters); true when the usual-line path took it.
+    bool CompareOnLine(const std::string& text)
+    {
+        SCOPED_TRACE(testing::Message() << "line: \"" << text << '"');
+        DataLineFields usual = StartingFields();
+        ParseResult usualResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
+        bool taken = ReadUsualDataLine(text, usual, usualResult);
+
+        DataLine line;
+        line.Fill(text);
+        NormaliseDataLine(line, text.size());
+        DataLineFields general = StartingFields();
+        ParseResult generalResult = ParseDataLine(line, general);
+
+        if (!taken) {
+            ExpectSameFields(usual, StartingFields());
+            return false;
+        }
+        EXPECT_EQ(usualResult.outcome, generalResult.outcome);
+        EXPECT_EQ(usualResult.given, generalResult.given);
+        ExpectSameFields(usual, general);
+        return true;
+    }
+
+    std::string Cut(std::string text)
+    {
+        if (text.size() > DataLineLength)
+            text.resize(DataLineLength);
+        return text;
+    }
+
+    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnCraftedLines)
+    {
+        const char* taken[] = {
+            "USGS\t01234567\t1930-10-01\t123\tA",
+            "USGS\t01234567\t1930-10-01\t123",
+            "USGS\t01234567\t1930-10-01\t7.5\tA\t12\tP:e",
+            "USGS\t01234567\t1930-10-01\t0.1",
+            "USGS\t01234567\t1930-10-01\t16777216",
+            "USGS\t01234567\t1930-10-01\t1677721.6",
+            "USGS\t01234567\t1930-10-01\t0.00000001",
+            "USGS\t01234567\t1930-10-01\t00000000.1",
+            "USGS\t01234567\t1930-10-01\t\t",
+            "USGS\t01234567\t1930-10-01\t\tA",
+            "USGS\t01234567\t1930-10-01\t-0.5\tA",
+            "USGS\t01234567\t1930-10-01\t5 *",
+            "USGS\t01234567\t1930-10-01\t5/",
+            "USGS,01234567,1930,10,01,5",
+            "USGS\t01234567\t1930\t10\t1\t5\t",
+            "LONGAGENCY\tSITENUMBERTHATISLONG\t1930-1-1\t2",
+            "U\tS\t123456789-1-1\t9",
+            "US\x80GS\t01234567\t1930-10-01\t3",
+        };
+        for (const char* text : taken)
+            EXPECT_TRUE(CompareOnLine(text)) << text;
+
+        const char* declined[] = {
+            "USGS 01234567 1930 10 01 123",
+            "USGS\t01234567\t1930-10-01\t16777217",
+            "USGS\t01234567\t1930-10-01\t0.000000001",
+            "U\tS\t123456789-1-1\t999999999",
+            "US\"GS\t01234567\t1930-10-01\t3",
+            "USGS\t01234567\t1930-10-01\t3.25\r",
+            "USGS\t01234567\t1930-10-01\t1234567890",
+            "USGS\t01234567\t1930-10-01\t1.5E-2\tA",
+            "USGS\t01234567\t1930-10-01\t2.5e+1",
+            "USGS\t01234567\t1930-10-01\t5.",
+            "USGS\t01234567\t1930-10-01\t.5",
+            "USGS\t01234567\t1930-10-01\t1.2.3",
+            "USGS\t01234567\t1930-10-01\t3*4",
+            "USGS\t01234567\t1930-10-01\t3'",
+            "USGS\t01234567\t1930-10-01\tIce",
+            "USGS\t01234567\t1930-10-01\tFld",
+            "USGS\t01234567\t1930-10-01\t+5",
+            "USGS\t01234567\t1930-10-01\t",
+            "USGS\t01234567\t1930-10-01",
+            "USGS\t01234567\t1930.0-10-01\t5",
+            "USGS\t01234567\t1234567890-10-01\t5",
+            "USGS\t01234567\t1930-10-01\t\"5\"",
+            "'USGS'\t01234567\t1930-10-01\t5",
+            "2*USGS\t1930-10-01\t5",
+            "\tUSGS\t01234567\t1930-10-01\t5",
+            " USGS\t01234567\t1930-10-01\t5",
+            "USGS\t\t01234567\t1930-10-01\t5",
+            "USGS\t01234567\t1930-10-01\t \t5",
+            "USGS/01234567\t1930-10-01\t5",
+            "",
+            "/",
+        };
+        for (const char* text : declined)
+            EXPECT_FALSE(CompareOnLine(text)) << text;
+    }
+
+    // A character of the alphabet that the forms of a line are made of.
+    char Pick(std::mt19937& random, const std::string& alphabet)
+    {
+        return alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+
+    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnRandomLines)
+    {
+        const std::string alphabet = "0123456789\t\t\t---..EeDdQq++  ,,/*\"'AaTtFfNnIiXx\r";
+        std::mt19937 random(20260101);
+        int taken = 0;
+        for (int round = 0; round < 200000; ++round) {
+            std::string text;
+            std::size_t length = std::uniform_int_distribution<std::size_t>(0, 40)(random);
+            for (std::size_t k = 0; k < length; ++k)
+                text += Pick(random, alphabet);
+            // Most lines start in the usual way, so the rest decides.
+            if (round % 4 == 1)
+                text = "USGS\t0123\t" + text;
+            if (round % 4 >= 2)
+                text = "USGS\t0123\t1930-10-01\t" + text;
+            taken += CompareOnLine(Cut(text));
+            if (testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GT(taken, 1000);
+    }
+
+    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnLinesOfTheUsualShapeWithChangedCharacters)
+    {
+        const std::string alphabet = "0123456789\t-.E+ ,/*\"'A";
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> digit(0, 9);
+        int taken = 0;
+        for (int round = 0; round < 200000; ++round) {
+            std::string value;
+            int digits = 1 + digit(random) % 9;
+            for (int k = 0; k < digits; ++k)
+                value += static_cast<char>('0' + digit(random));
+            if (digit(random) < 5)
+                value.insert(value.begin() + digit(random) % (value.size() + 1), '.');
+            std::string text = "USGS\t0" + std::to_string(1000000 + round) + "\t"
+                + std::to_string(1891 + round % 150) + "-" + std::to_string(1 + round % 12) + "-"
+                + std::to_string(1 + round % 31) + "\t" + value + (digit(random) < 5 ? "\tA" : "");
+            // Some lines have one or two characters changed, inserted or dropped.
+            int changes = digit(random) % 4;
+            for (int k = 0; k < changes && !text.empty(); ++k) {
+                std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+                switch (digit(random) % 3) {
+                case 0:
+                    text[at] = Pick(random, alphabet);
+                    break;
+                case 1:
+                    text.insert(text.begin() + at, Pick(random, alphabet));
+                    break;
+                default:
+                    text.erase(at, 1);
+                    break;
+                }
+            }
+            taken += CompareOnLine(Cut(text));
+            if (testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GT(taken, 50000);
+    }
+
+    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnEveryLineOfTheBundledFiles)
+    {
+        std::string folder = TIRVAL_DATA_FOLDER;
+        DIR* directory = opendir(folder.c_str());
+        ASSERT_NE(directory, nullptr) << folder;
+        int files = 0;
+        int taken = 0;
+        while (dirent* entry = readdir(directory)) {
+            std::string name = entry->d_name;
+            if (name.size() < 4 || name.substr(name.size() - 4) != ".rdb")
+                continue;
+            ++files;
+            std::ifstream in(folder + "/" + name, std::ios::binary);
+            std::string text;
+            while (std::getline(in, text)) {
+                if (!text.empty() && text.back() == '\r')
+                    text.pop_back();
+                taken += CompareOnLine(Cut(text));
+            }
+        }
+        closedir(directory);
+        EXPECT_GT(files, 0);
+        EXPECT_GT(taken, 1000);
+    }
+
+} // namespace
+} // namespace tirval
