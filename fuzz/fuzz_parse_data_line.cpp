@@ -6,8 +6,11 @@
 // every outcome is read, ran out or a failure numbered 59 or 64; and the
 // quick conversion of the plain number forms agrees with the general one.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -47,9 +50,73 @@ bool sameresult(const NumberResult& a, const NumberResult& b, NumberKind kind)
     return (std::isnan(a.single) && std::isnan(b.single)) || fuzzsupport::samebits(a.single, b.single);
 }
 
-// The text of a number field runs up to the next blank, comma or slash.
+// Digits with at most one point, then at most an exponent letter E, an
+// optional plus sign and digits: the form that C's strtof and strtoll read
+// too (a data line holds no minus sign, which separates fields).
+bool plainform(std::string_view text, bool& whole)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    std::size_t mantissa = digits();
+    whole = i == text.size() && mantissa > 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && text[i] == '+')
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+// Such a text converts as the C library converts it: to the nearest float
+// where that is a normal one, and to the whole number where it has no point
+// and no exponent, or fails as out of range beyond 32 bits.
+void checkagainstlibrary(std::string_view text)
+{
+    bool whole = false;
+    if (!plainform(text, whole))
+        return;
+    const std::string copy(text);
+    errno = 0;
+    const float expected = std::strtof(copy.c_str(), nullptr);
+    if (errno != ERANGE && std::isnormal(expected)) {
+        const NumberResult single = ConvertNumberField(text, NumberKind::Single);
+        check(single.status == NumberStatus::Converted && fuzzsupport::samebits(single.single, expected),
+            "a value reads as the float that strtof gives");
+    }
+    if (whole) {
+        errno = 0;
+        const long long value = std::strtoll(copy.c_str(), nullptr, 10);
+        const NumberResult integer = ConvertNumberField(text, NumberKind::Whole);
+        if (errno != ERANGE && value <= 2147483647) {
+            check(integer.status == NumberStatus::Converted && integer.whole == value,
+                "a whole number reads as strtoll reads it");
+        } else {
+            check(integer.status == NumberStatus::OutOfRange, "a whole number beyond 32 bits is out of range");
+        }
+    }
+}
+
+// The text of a number field runs up to the next blank, comma or slash, and
+// lies within the 180 characters of DataLine: the general conversion holds
+// the digits in a buffer of 256, which no longer text reaches.
 void checkconversions(std::string_view text)
 {
+    text = text.substr(0, DataLineLength);
     const std::size_t end = text.find_first_of(" ,/\t\n");
     text = text.substr(0, end);
     if (text.empty())
@@ -58,6 +125,7 @@ void checkconversions(std::string_view text)
         check(sameresult(ConvertNumberField(text, kind), ConvertAnyNumber(text, kind), kind),
             "the quick and the general conversion of a number field agree");
     }
+    checkagainstlibrary(text);
 }
 
 } // namespace

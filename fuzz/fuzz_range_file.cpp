@@ -4,7 +4,11 @@
 // earlier draw; and the same bytes read from memory give the same values as
 // read from the file.
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "failure.h"
@@ -39,6 +43,53 @@ bool readfrommemory(std::string_view bytes, float& xmax, float& ymin, float& yma
         && reader.read({ ymax }).ok();
 }
 
+// A value in the form that C's strtof reads too (a sign, digits with at most
+// one point, an exponent letter E with a sign and digits) has the value that
+// strtof gives, wherever that is a normal float: the reader rounds correctly.
+bool plainform(std::string_view text)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+void checkagainststrtof(std::string_view bytes)
+{
+    const std::string text(bytes.substr(0, std::min<std::size_t>(bytes.find('\n'), 400)));
+    if (!plainform(text))
+        return;
+    errno = 0;
+    const float expected = std::strtof(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isnormal(expected))
+        return;
+    float value = 0.0f;
+    freeformatreader reader;
+    reader.openmemory(text);
+    check(reader.read({ value }).ok(), "a value that strtof reads as a normal float reads");
+    check(samebits(value, expected), "a value reads as the float that strtof gives");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -59,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const readfailed&) {
         read = false;
     }
+
+    checkagainststrtof({ reinterpret_cast<const char*>(data), size });
 
     float mxmax = earlierxmax, mymin = earlierymin, mymax = earlierymax;
     const bool frommemory = readfrommemory({ reinterpret_cast<const char*>(data), size }, mxmax, mymin, mymax);
