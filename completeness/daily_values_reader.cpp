@@ -76,6 +76,7 @@ RecordYears ReadDailyValuesFile(const TextField<16>& inputFileName, InputFile& i
 
     RecordYears record;
     DataLineFields fields;
+    UsualLineReader usualLines;
     for (;;) {
         LineStatus status = reader.Next(DataLineLength, text);
         if (status == LineStatus::EndOfFile)
@@ -86,7 +87,7 @@ RecordYears ReadDailyValuesFile(const TextField<16>& inputFileName, InputFile& i
         ParseResult result;
         // Nearly every line is read where it stands in the buffer; only the
         // others are copied, normalised and scanned.
-        if (!ReadUsualDataLine(text, fields, result)) {
+        if (!usualLines.Read(text, fields, result)) {
             FillDataLine(text);
             result = ParseDataLine(dataLine, fields);
         }

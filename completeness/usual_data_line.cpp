@@ -56,6 +56,8 @@ namespace {
 
         bool AtEnd() const { return at_ == end_; }
 
+        const char* Position() const { return at_; }
+
         // True when the next character is of the class; false at the end.
         bool NextIs(RawClass rawClass) const
         {
@@ -173,16 +175,36 @@ namespace {
 
 } // namespace
 
-bool ReadUsualDataLine(std::string_view line, DataLineFields& fields, ParseResult& result)
+bool UsualLineReader::ReadStart(std::string_view line)
 {
     RawCursor cursor(line);
     std::string_view agency;
     std::string_view site;
+    if (!cursor.PlainText(agency) || !cursor.Separator() || !cursor.PlainText(site) || !cursor.Separator())
+        return false;
+    std::size_t length = static_cast<std::size_t>(cursor.Position() - line.data());
+    if (length > MaxStart)
+        return false;
+    // Kept before the rest of the line is known to be usual: what a start
+    // gives depends on nothing after it.
+    std::memcpy(start_, line.data(), length);
+    startLength_ = length;
+    FillField(agency_, agency, line);
+    FillField(site_, site, line);
+    return true;
+}
+
+bool UsualLineReader::Read(std::string_view line, DataLineFields& fields, ParseResult& result)
+{
+    bool sameStart = startLength_ != 0 && line.size() >= startLength_
+        && std::memcmp(line.data(), start_, startLength_) == 0;
+    if (!sameStart && !ReadStart(line))
+        return false;
+    RawCursor cursor(line.substr(startLength_));
     std::int32_t year;
     std::int32_t month;
     std::int32_t day;
-    if (!cursor.PlainText(agency) || !cursor.Separator() || !cursor.PlainText(site) || !cursor.Separator()
-        || !(cursor.FixedDate(year, month, day)
+    if (!(cursor.FixedDate(year, month, day)
             || (cursor.WholeNumber(year) && cursor.WholeNumber(month) && cursor.WholeNumber(day))))
         return false;
     // A separator right after the one behind the day makes the value field
@@ -192,12 +214,13 @@ bool ReadUsualDataLine(std::string_view line, DataLineFields& fields, ParseResul
     if (!valueEmpty && !cursor.PlainDecimal(value))
         return false;
 
-    FillField(fields.agency, agency, line);
-    FillField(fields.site, site, line);
+    fields.agency = agency_;
+    fields.site = site_;
     fields.year = year;
     fields.month = month;
     fields.day = day;
-    result = { ParseOutcome::Read, Failure::SyntaxError, AgencyGiven | SiteGiven | YearGiven | MonthGiven | DayGiven };
+    result = { ParseOutcome::Read, Failure::SyntaxError,
+        AgencyGiven | SiteGiven | YearGiven | MonthGiven | DayGiven };
     if (!valueEmpty) {
         fields.value = value;
         result.given |= ValueGiven;

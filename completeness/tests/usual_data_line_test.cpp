@@ -53,12 +53,13 @@ namespace {
 
     // Compares both paths on one line as the file holds it (at most
     // DataLineLength characters); true when the usual-line path took it.
-    bool CompareOnLine(const std::string& text)
+    // The reader may have read other lines before.
+    bool CompareOnLine(UsualLineReader& reader, const std::string& text)
     {
         SCOPED_TRACE(testing::Message() << "line: \"" << text << '"');
         DataLineFields usual = StartingFields();
         ParseResult usualResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
-        bool taken = ReadUsualDataLine(text, usual, usualResult);
+        bool taken = reader.Read(text, usual, usualResult);
 
         DataLine line;
         line.Fill(text);
@@ -83,7 +84,7 @@ namespace {
         return text;
     }
 
-    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnCraftedLines)
+    TEST(UsualLineReader, AgreesWithTheGeneralPathOnCraftedLines)
     {
         const char* taken[] = {
             "USGS\t01234567\t1930-10-01\t123\tA",
@@ -105,8 +106,16 @@ namespace {
             "U\tS\t123456789-1-1\t9",
             "US\x80GS\t01234567\t1930-10-01\t3",
         };
-        for (const char* text : taken)
-            EXPECT_TRUE(CompareOnLine(text)) << text;
+        // Each line once with a fresh reader and once after all the others,
+        // so both a kept start and a new one are tried.
+        UsualLineReader shared;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const char* text : taken) {
+                UsualLineReader fresh;
+                EXPECT_TRUE(CompareOnLine(fresh, text)) << text;
+                EXPECT_TRUE(CompareOnLine(shared, text)) << text;
+            }
+        }
 
         const char* declined[] = {
             "USGS 01234567 1930 10 01 123",
@@ -141,8 +150,11 @@ namespace {
             "",
             "/",
         };
-        for (const char* text : declined)
-            EXPECT_FALSE(CompareOnLine(text)) << text;
+        for (const char* text : declined) {
+            UsualLineReader fresh;
+            EXPECT_FALSE(CompareOnLine(fresh, text)) << text;
+            EXPECT_FALSE(CompareOnLine(shared, text)) << text;
+        }
     }
 
     // A character of the alphabet that the forms of a line are made of.
@@ -151,10 +163,11 @@ namespace {
         return alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
     }
 
-    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnRandomLines)
+    TEST(UsualLineReader, AgreesWithTheGeneralPathOnRandomLines)
     {
         const std::string alphabet = "0123456789\t\t\t---..EeDdQq++  ,,/*\"'AaTtFfNnIiXx\r";
         std::mt19937 random(20260101);
+        UsualLineReader reader;
         int taken = 0;
         for (int round = 0; round < 200000; ++round) {
             std::string text;
@@ -166,18 +179,19 @@ namespace {
                 text = "USGS\t0123\t" + text;
             if (round % 4 >= 2)
                 text = "USGS\t0123\t1930-10-01\t" + text;
-            taken += CompareOnLine(Cut(text));
+            taken += CompareOnLine(reader, Cut(text));
             if (testing::Test::HasFailure())
                 return;
         }
         EXPECT_GT(taken, 1000);
     }
 
-    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnLinesOfTheUsualShapeWithChangedCharacters)
+    TEST(UsualLineReader, AgreesWithTheGeneralPathOnLinesOfTheUsualShapeWithChangedCharacters)
     {
         const std::string alphabet = "0123456789\t-.E+ ,/*\"'A";
         std::mt19937 random(7);
         std::uniform_int_distribution<int> digit(0, 9);
+        UsualLineReader reader;
         int taken = 0;
         for (int round = 0; round < 200000; ++round) {
             std::string value;
@@ -205,14 +219,14 @@ namespace {
                     break;
                 }
             }
-            taken += CompareOnLine(Cut(text));
+            taken += CompareOnLine(reader, Cut(text));
             if (testing::Test::HasFailure())
                 return;
         }
         EXPECT_GT(taken, 50000);
     }
 
-    TEST(ReadUsualDataLine, AgreesWithTheGeneralPathOnEveryLineOfTheBundledFiles)
+    TEST(UsualLineReader, AgreesWithTheGeneralPathOnEveryLineOfTheBundledFiles)
     {
         std::string folder = TIRVAL_DATA_FOLDER;
         DIR* directory = opendir(folder.c_str());
@@ -224,12 +238,13 @@ namespace {
             if (name.size() < 4 || name.substr(name.size() - 4) != ".rdb")
                 continue;
             ++files;
+            UsualLineReader reader;
             std::ifstream in(folder + "/" + name, std::ios::binary);
             std::string text;
             while (std::getline(in, text)) {
                 if (!text.empty() && text.back() == '\r')
                     text.pop_back();
-                taken += CompareOnLine(Cut(text));
+                taken += CompareOnLine(reader, Cut(text));
             }
         }
         closedir(directory);
