@@ -16,7 +16,7 @@ long LineViewReader::ReadInto(std::size_t offset)
     }
 }
 
-LineStatus LineViewReader::Next(std::size_t limit, std::string_view& line)
+LineStatus LineViewReader::NextAcrossBuffer(std::size_t limit, std::string_view& line)
 {
     for (;;) {
         const char* start = buffer_ + position_;

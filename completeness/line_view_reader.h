@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "line_reader.h"
@@ -24,10 +25,26 @@ public:
 
     // Sets line to the first limit characters of the next line (all of them
     // when it is shorter); the view lasts until the next call. Returns
-    // EndOfFile when no character is left at all.
-    LineStatus Next(std::size_t limit, std::string_view& line);
+    // EndOfFile when no character is left at all. Inline for the line that
+    // ends within the buffer, which nearly every line does.
+    LineStatus Next(std::size_t limit, std::string_view& line)
+    {
+        const char* start = buffer_ + position_;
+        const void* found = std::memchr(start, '\n', end_ - position_);
+        if (found == nullptr)
+            return NextAcrossBuffer(limit, line);
+        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+        position_ += length + 1;
+        if (length > 0 && start[length - 1] == '\r')
+            --length;
+        line = { start, length < limit ? length : limit };
+        return LineStatus::Line;
+    }
 
 private:
+    // Next for a line whose line feed is not in the buffer yet.
+    LineStatus NextAcrossBuffer(std::size_t limit, std::string_view& line);
+
     // Reads into the buffer from offset on; the count read, 0 at the end of
     // the file, negative on error.
     long ReadInto(std::size_t offset);

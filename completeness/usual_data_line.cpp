@@ -92,18 +92,19 @@ namespace {
             if (end_ - at_ < 11)
                 return false;
             const char* c = at_;
-            auto is = [c](int k, RawClass rawClass) {
-                return (RawClassTable[static_cast<unsigned char>(c[k])] & rawClass) != 0;
+            // Each digit as 0 to 9; any other character gives a larger value.
+            auto digit = [c](int k) { return static_cast<unsigned>(static_cast<unsigned char>(c[k])) - '0'; };
+            auto separator = [c](int k) {
+                return (RawClassTable[static_cast<unsigned char>(c[k])] & RawClass::Separator) != 0;
             };
-            bool digits = is(0, Digit) & is(1, Digit) & is(2, Digit) & is(3, Digit) & is(5, Digit) & is(6, Digit)
-                & is(8, Digit) & is(9, Digit);
-            bool separators = is(4, RawClass::Separator) & is(7, RawClass::Separator) & is(10, RawClass::Separator);
-            if (!(digits & separators))
+            bool digits = ((digit(0) > 9) | (digit(1) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(5) > 9)
+                              | (digit(6) > 9) | (digit(8) > 9) | (digit(9) > 9))
+                == 0;
+            if (!(digits & separator(4) & separator(7) & separator(10)))
                 return false;
-            auto digit = [c](int k) { return static_cast<std::int32_t>(c[k] - '0'); };
-            year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-            month = digit(5) * 10 + digit(6);
-            day = digit(8) * 10 + digit(9);
+            year = static_cast<std::int32_t>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+            month = static_cast<std::int32_t>(digit(5) * 10 + digit(6));
+            day = static_cast<std::int32_t>(digit(8) * 10 + digit(9));
             at_ += 11;
             return true;
         }
@@ -194,11 +195,16 @@ bool UsualLineReader::ReadStart(std::string_view line)
     return true;
 }
 
+inline bool UsualLineReader::HasKeptStart(std::string_view line) const
+{
+    if (startLength_ == 0 || line.size() < startLength_)
+        return false;
+    return std::memcmp(line.data(), start_, startLength_) == 0;
+}
+
 bool UsualLineReader::Read(std::string_view line, DataLineFields& fields, ParseResult& result)
 {
-    bool sameStart = startLength_ != 0 && line.size() >= startLength_
-        && std::memcmp(line.data(), start_, startLength_) == 0;
-    if (!sameStart && !ReadStart(line))
+    if (!HasKeptStart(line) && !ReadStart(line))
         return false;
     RawCursor cursor(line.substr(startLength_));
     std::int32_t year;

@@ -32,6 +32,9 @@ private:
     // false when the line has another shape or a start too long to keep.
     bool ReadStart(std::string_view line);
 
+    // True when line starts with the kept start.
+    bool HasKeptStart(std::string_view line) const;
+
     char start_[MaxStart] {};
     std::size_t startLength_ = 0; // 0 while nothing is kept.
     TextField<5> agency_;
