@@ -3,8 +3,11 @@
 // padded to its 180 characters, and is parsed once as it stands and once
 // normalised. The line lives on the heap in exactly its own size, so a read
 // past DataLine meets AddressSanitizer's poisoned zone. Promises checked:
-// every outcome is read, ran out or a failure numbered 59 or 64; and the
-// quick conversion of the plain number forms agrees with the general one.
+// every outcome is read, ran out or a failure numbered 59 or 64; the quick
+// conversion of the plain number forms agrees with the general one and with
+// the C library; and the reader of the usual line shape, which reads a line
+// as the file holds it, gives what the general path gives for every line it
+// takes, its fields carried from line to line as the reader carries them.
 
 #include <cerrno>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "data_line.h"
 #include "fuzz_support.h"
 #include "number_field.h"
+#include "usual_data_line.h"
 
 namespace {
 
@@ -128,6 +132,53 @@ void checkconversions(std::string_view text)
     checkagainstlibrary(text);
 }
 
+bool samefields(const DataLineFields& a, const DataLineFields& b)
+{
+    return a.agency.View() == b.agency.View() && a.site.View() == b.site.View() && a.year == b.year
+        && a.month == b.month && a.day == b.day && fuzzsupport::samebits(a.value, b.value);
+}
+
+bool sameparse(const ParseResult& a, const ParseResult& b)
+{
+    return a.outcome == b.outcome && a.given == b.given
+        && (a.outcome != ParseOutcome::Failed || FailureNumber(a.failure) == FailureNumber(b.failure));
+}
+
+// The reader's two paths over the lines so far: the usual-line reader where
+// it takes a line, the general path where it does not, and beside them the
+// general path alone.
+struct twopaths {
+    UsualLineReader usual;
+    DataLineFields withusual;
+    DataLineFields general;
+    DataLine line;
+
+    void read(std::string_view text)
+    {
+        text = text.substr(0, DataLineLength);
+        line.Fill(text);
+        NormaliseDataLine(line, text.size());
+        general.value = MissingValue;
+        const ParseResult expected = ParseDataLine(line, general);
+
+        withusual.value = MissingValue;
+        ParseResult result;
+        const DataLineFields before = withusual;
+        if (usual.Read(text, withusual, result)) {
+            check(sameparse(result, expected), "the usual-line reader gives the outcome of the general path");
+            check(result.outcome == ParseOutcome::Failed || samefields(withusual, general),
+                "the usual-line reader gives the fields of the general path");
+        } else {
+            check(samefields(withusual, before), "a line the usual-line reader declines leaves the fields as they were");
+            ParseDataLine(line, withusual);
+        }
+        // A failed line ends the run, after which no fields are used; the
+        // two sets start again from the same fields.
+        if (expected.outcome == ParseOutcome::Failed || result.outcome == ParseOutcome::Failed)
+            withusual = general;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -137,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fields = std::make_unique<DataLineFields>();
     static_assert(sizeof(DataLine) == DataLineLength);
 
+    const auto paths = std::make_unique<twopaths>();
     std::size_t start = 0;
     for (int count = 0; count < maxlines && start < input.size(); ++count) {
         std::size_t feed = input.find('\n', start);
@@ -146,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = feed + 1;
 
         checkconversions(text);
+        paths->read(text);
         line->Fill(text);
         const std::size_t length = std::min(text.size(), DataLineLength);
         checkresult(ParseDataLine(*line, *fields));
