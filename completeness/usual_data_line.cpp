@@ -54,8 +54,10 @@ namespace {
         {
         }
 
+        // True when the whole line has been taken.
         bool AtEnd() const { return at_ == end_; }
 
+        // The next character to take.
         const char* Position() const { return at_; }
 
         // True when the next character is of the class; false at the end.
