@@ -17,7 +17,7 @@ void OpenInputFile(InputFile& file, std::string_view name)
     SystemName systemName;
     ToSystemName(name, systemName);
 
-    int fd = open(systemName, O_RDONLY | O_CLOEXEC);
+    int fd = OpenAboveStandardStreams(systemName, O_RDONLY);
     if (fd < 0)
         EndRunOnFailure(OpenFailureOf(errno), FileConcerned::File(name));
     RegisterOpenFile(fd);

@@ -1,6 +1,8 @@
 #include "open_failure.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tirval {
 
@@ -26,6 +28,18 @@ Failure OpenFailureOf(int error)
     default:
         return Failure::OpenFailure;
     }
+}
+
+int OpenAboveStandardStreams(const char* name, int flags, mode_t mode)
+{
+    int fd = open(name, flags | O_CLOEXEC, mode);
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return moved;
 }
 
 void ToSystemName(std::string_view name, SystemName& buffer)

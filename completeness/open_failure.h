@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <sys/types.h>
 
 #include "failure.h"
 
@@ -19,5 +20,11 @@ using SystemName = char[MaxSystemNameLength + 1];
 // the name would silently cut it, so such a name is a name error; an empty
 // name names no file.
 void ToSystemName(std::string_view name, SystemName& buffer);
+
+// Opens name as open(2) does, but never on descriptors 0 to 2. With a
+// standard stream closed at start, the lowest free descriptor would be that
+// stream's, and the console would then read or write the file in its place.
+// Returns -1 with errno set when the open fails.
+int OpenAboveStandardStreams(const char* name, int flags, mode_t mode = 0);
 
 } // namespace tirval

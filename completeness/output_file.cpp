@@ -31,10 +31,10 @@ void OpenOutputFile(OutputFile& file, std::string_view name)
     SystemName systemName;
     ToSystemName(name, systemName);
 
-    int fd = open(systemName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = OpenAboveStandardStreams(systemName, O_RDWR | O_CREAT, 0666);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         int firstError = errno;
-        fd = open(systemName, O_RDONLY | O_CLOEXEC);
+        fd = OpenAboveStandardStreams(systemName, O_RDONLY);
         if (fd >= 0) {
             file.readOnly = true;
         } else if (errno == ENOENT) {

@@ -10,7 +10,10 @@
 #   setup             optional bash, sourced in the working folder before the
 #                     run; it may set RUN_AS_NOBODY=1, STDIN=<file>,
 #                     STDOUT=<file> (standard output goes there instead of
-#                     being compared) or PROGRAM=<file>, and may use $TIRVAL,
+#                     being compared), CLOSED_STREAM=stdin, stdout or stderr
+#                     (that stream is closed when the program starts, and
+#                     what it would carry counts as empty) or
+#                     PROGRAM=<file>, and may use $TIRVAL,
 #                     $CASE, $DATA, $WORK and $SCRATCH
 #   check             optional bash, sourced in the working folder after the run
 #   expected/status   the exit status
@@ -51,6 +54,7 @@ fi
 PROGRAM=$TIRVAL
 RUN_AS_NOBODY=0
 STDOUT=
+CLOSED_STREAM=
 
 cd "$WORK" || exit 1
 if [ -f "$CASE/setup" ]; then
@@ -59,9 +63,25 @@ if [ -f "$CASE/setup" ]; then
 fi
 
 : >"$SCRATCH/stdout"
+: >"$SCRATCH/stderr"
 if [ -z "$STDOUT" ]; then
     STDOUT=$SCRATCH/stdout
 fi
+
+# Runs the command with the three standard streams of the case, one of them
+# closed when the case asks for it.
+run_with_streams() {
+    case "$CLOSED_STREAM" in
+    stdin) "$@" <&- >"$STDOUT" 2>"$SCRATCH/stderr" ;;
+    stdout) "$@" <"$STDIN" >&- 2>"$SCRATCH/stderr" ;;
+    stderr) "$@" <"$STDIN" >"$STDOUT" 2>&- ;;
+    "") "$@" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr" ;;
+    *)
+        echo "unknown CLOSED_STREAM: $CLOSED_STREAM"
+        exit 1
+        ;;
+    esac
+}
 if [ "$RUN_AS_NOBODY" = 1 ]; then
     # The build folder may lie where nobody cannot reach it, so the
     # unprivileged user runs a copy.
@@ -69,9 +89,9 @@ if [ "$RUN_AS_NOBODY" = 1 ]; then
     cp "$PROGRAM" "$SCRATCH/bin/tirval"
     chmod 755 "$SCRATCH" "$SCRATCH/bin"
     PROGRAM=$SCRATCH/bin/tirval
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
+    run_with_streams setpriv --reuid=nobody --regid=nogroup --clear-groups "$PROGRAM"
 else
-    "$PROGRAM" <"$STDIN" >"$STDOUT" 2>"$SCRATCH/stderr"
+    run_with_streams "$PROGRAM"
 fi
 status=$?
 cd "$WORK" || exit 1
