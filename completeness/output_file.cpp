@@ -60,19 +60,24 @@ void WriteOutputLine(OutputFile& file, std::string_view line)
 {
     if (file.readOnly)
         EndRunOnFailure(Failure::WriteToReadOnly, FileConcerned::File(file.name));
-    if (!file.started) {
-        // The old contents go only now, so a run that ends before its first
-        // line leaves an existing file untouched. A device such as /dev/full
-        // has no length to cut.
-        if (file.regular && ftruncate(file.fd, 0) != 0)
-            EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
-        file.started = true;
-    }
     char buffer[256];
     std::size_t length = line.size() < sizeof buffer - 2 ? line.size() : sizeof buffer - 2;
     line.copy(buffer, length);
     buffer[length++] = '\r';
     buffer[length++] = '\n';
+    if (!file.started && file.regular) {
+        // The old contents go only once the first line stands in their
+        // place, so a run that ends before it, or whose first write fails,
+        // leaves an existing file as it was. The line goes to the start
+        // whatever the offset is, so no hole can open before it. A device
+        // such as /dev/full has no start and no length.
+        if (lseek(file.fd, 0, SEEK_SET) != 0 || !WriteAll(file.fd, buffer, length)
+            || ftruncate(file.fd, static_cast<off_t>(length)) != 0)
+            EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
+        file.started = true;
+        return;
+    }
+    file.started = true;
     if (!WriteAll(file.fd, buffer, length))
         EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
 }

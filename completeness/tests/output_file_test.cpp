@@ -1,7 +1,10 @@
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "open_failure.h"
 #include "output_file.h"
@@ -44,6 +47,41 @@ namespace {
         WriteOutputLine(output, "second ");
         CloseOutputFile(output);
         EXPECT_EQ(ReadWholeFile(path), " first\r\nsecond \r\n");
+    }
+
+    TEST(OutputFile, PutsTheFirstLineAtTheStartWhereverTheOffsetStands)
+    {
+        ScratchFolder folder;
+        std::string path = folder.Write("tirvalout.txt", std::string(1000, 'o'));
+        OutputFile output;
+        OpenOutputFile(output, path);
+        ASSERT_EQ(lseek(output.fd, 500, SEEK_SET), 500);
+        WriteOutputLine(output, " first");
+        WriteOutputLine(output, "second ");
+        CloseOutputFile(output);
+        EXPECT_EQ(ReadWholeFile(path), " first\r\nsecond \r\n");
+    }
+
+    TEST(OutputFileDeathTest, AFailingFirstWriteKeepsTheOldContents)
+    {
+        ScratchFolder folder;
+        std::string path = folder.Write("tirvalout.txt", std::string(1000, 'o'));
+        // With no room to grow any regular file, every write fails while the
+        // file could still be cut. The failure line itself goes to a captured
+        // file that cannot grow either, so only the status is looked at.
+        EXPECT_EXIT(
+            {
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit;
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 0;
+                setrlimit(RLIMIT_FSIZE, &limit);
+                OutputFile output;
+                OpenOutputFile(output, path);
+                WriteOutputLine(output, " first");
+            },
+            ::testing::ExitedWithCode(38), "");
+        EXPECT_EQ(ReadWholeFile(path), std::string(1000, 'o'));
     }
 
     TEST(OutputFile, CreatesAMissingFileEmpty)
