@@ -6,6 +6,9 @@
 
 #include "number_field.h"
 
+static_assert(tirval::DataLineLength <= tirval::MaxNumberFieldLength,
+    "every field text of a data line must fit the number conversion");
+
 namespace tirval {
 
 namespace {

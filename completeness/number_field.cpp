@@ -137,7 +137,8 @@ namespace {
     // into the plain form that std::from_chars reads.
     NumberResult RoundToSingle(const DecimalNumber& number)
     {
-        char buffer[256 + 16];
+        // The digits, a point, a leading zero, the letter and the exponent.
+        char buffer[MaxNumberFieldLength + 16];
         std::size_t length = 0;
         auto put = [&](std::string_view text) {
             text.copy(buffer + length, text.size());
@@ -177,6 +178,9 @@ namespace {
 // exponents and values beyond the plain path's reach.
 NumberResult ConvertAnyNumber(std::string_view text, NumberKind kind)
 {
+    if (text.empty() || text.size() > MaxNumberFieldLength)
+        return { NumberStatus::Malformed };
+
     // A truth value: T or F, or a point followed by one, and whatever after.
     std::size_t truthAt = text.front() == '.' ? 1 : 0;
     if (truthAt < text.size()) {

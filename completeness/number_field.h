@@ -21,15 +21,20 @@ struct NumberResult {
     float single = 0.0f;
 };
 
+// No number field is longer than the data line it stands in.
+inline constexpr std::size_t MaxNumberFieldLength = 180;
+
 // The general part of ConvertNumberField: every form of the number fields,
 // truth values, the special words, exponents and values beyond the plain
-// path's reach.
+// path's reach. A text longer than MaxNumberFieldLength cannot be a field's
+// and is refused as Malformed; so is an empty text, which holds no digit.
 NumberResult ConvertAnyNumber(std::string_view text, NumberKind kind);
 
 // Converts the text of one number field, as the data lines write numbers,
 // into a 32-bit whole number or a single-precision value. The text runs up
 // to the next separator. The one conversion all number fields go through:
-// it tells a malformed text from one out of range.
+// it tells a malformed text from one out of range. Texts that are empty or
+// longer than MaxNumberFieldLength are Malformed, as for ConvertAnyNumber.
 //
 // The plain forms almost every data line holds, a whole number of up to
 // nine digits or digits with one decimal point and digits on both sides,
@@ -53,7 +58,7 @@ inline NumberResult ConvertNumberField(std::string_view text, NumberKind kind)
             return ConvertAnyNumber(text, kind);
         }
     }
-    if (text.empty() || point == 0 || point == text.size() - 1)
+    if (text.empty() || point == 0 || point == text.size() - 1 || text.size() > MaxNumberFieldLength)
         return ConvertAnyNumber(text, kind);
     if (kind == NumberKind::Whole)
         return { NumberStatus::Converted, whole, 0.0f };

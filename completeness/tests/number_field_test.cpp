@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "number_field.h"
 
@@ -82,6 +83,37 @@ namespace {
                 EXPECT_EQ(result.single, row.value);
             }
         }
+    }
+
+    TEST(ConvertNumberField, TextsOfNoFieldLengthAreMalformed)
+    {
+        const struct {
+            std::string name;
+            std::string text;
+            NumberStatus status;
+        } rows[] = {
+            { "empty", "", NumberStatus::Malformed },
+            { "one past the longest field", "1." + std::string(MaxNumberFieldLength - 1, '5'),
+                NumberStatus::Malformed },
+            { "far past the longest field", std::string(300, '7'), NumberStatus::Malformed },
+            { "the longest field", "0." + std::string(MaxNumberFieldLength - 3, '0') + "1",
+                NumberStatus::Converted },
+            { "the longest field with an exponent", std::string(MaxNumberFieldLength - 4, '0') + "1E+5",
+                NumberStatus::Converted },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            for (NumberKind kind : { NumberKind::Whole, NumberKind::Single }) {
+                EXPECT_EQ(ConvertNumberField(row.text, kind).status, row.status);
+                EXPECT_EQ(ConvertAnyNumber(row.text, kind).status, row.status);
+            }
+        }
+        EXPECT_EQ(rows[1].text.size(), MaxNumberFieldLength + 1);
+        EXPECT_EQ(rows[3].text.size(), MaxNumberFieldLength);
+        EXPECT_EQ(rows[4].text.size(), MaxNumberFieldLength);
+        EXPECT_EQ(ConvertNumberField(rows[3].text, NumberKind::Single).single, 0.0f);
+        EXPECT_EQ(ConvertNumberField(rows[4].text, NumberKind::Whole).whole, 100000);
+        EXPECT_EQ(ConvertNumberField(rows[4].text, NumberKind::Single).single, 100000.0f);
     }
 
 } // namespace
