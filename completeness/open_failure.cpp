@@ -19,13 +19,14 @@ Failure OpenFailureOf(int error)
         return Failure::PermissionDenied;
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP:
     case EILSEQ:
         return Failure::FileNameError;
     case ENODEV:
     case ENXIO:
         return Failure::NoSuchDevice;
     default:
+        // Among these a loop of symbolic links (ELOOP): the name is well
+        // formed, the links it leads through are at fault.
         return Failure::OpenFailure;
     }
 }

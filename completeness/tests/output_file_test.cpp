@@ -1,11 +1,15 @@
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "input_file.h"
 #include "open_failure.h"
 #include "output_file.h"
 #include "test_files.h"
@@ -13,27 +17,67 @@
 namespace tirval {
 namespace {
 
-    TEST(OpenFailureOf, MapsTheSystemsReasons)
+    // How a case opens its file: as the daily-values file or as the output
+    // file, and whether as root or as an unprivileged user.
+    enum class Opener { Input, InputAsNobody, Output };
+
+    [[noreturn]] void OpenAndStop(Opener opener, const std::string& path)
     {
-        const std::pair<int, std::int32_t> rows[] = {
-            { ENOENT, 29 },
-            { ENOTDIR, 29 },
-            { EACCES, 9 },
-            { EPERM, 9 },
-            { EROFS, 9 },
-            { EISDIR, 9 },
-            { ENAMETOOLONG, 43 },
-            { EINVAL, 43 },
-            { ELOOP, 43 },
-            { ENODEV, 42 },
-            { ENXIO, 42 },
-            { ETXTBSY, 30 },
-            { EBUSY, 30 },
-            { EMFILE, 30 },
-            { ENOSPC, 30 },
+        if (opener == Opener::InputAsNobody) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0
+                || setuid(nobody->pw_uid) != 0)
+                _exit(100);
+        }
+        if (opener == Opener::Output) {
+            OutputFile output;
+            OpenOutputFile(output, path);
+        } else {
+            InputFile input;
+            OpenInputFile(input, path);
+        }
+        _exit(0);
+    }
+
+    TEST(OpenFailureDeathTest, ReportsTheNumberOfTheReasonTheSystemGives)
+    {
+        ScratchFolder folder;
+        // The unprivileged user must reach the folder to be refused the file.
+        ASSERT_EQ(chmod(folder.File("").c_str(), 0755), 0);
+        folder.Write("plain.txt", "agency\n");
+        std::string locked = folder.Write("locked.txt", "agency\n");
+        ASSERT_EQ(chmod(locked.c_str(), 0600), 0);
+        ASSERT_EQ(symlink("loop-b", folder.File("loop-a").c_str()), 0);
+        ASSERT_EQ(symlink("loop-a", folder.File("loop-b").c_str()), 0);
+        bool haveDevice = mknod(folder.File("no-driver").c_str(), S_IFCHR | 0666, makedev(240, 0)) == 0;
+
+        const struct {
+            const char* reason;
+            Opener opener;
+            std::string path;
+            int status;
+            const char* line;
+        } rows[] = {
+            { "no such file", Opener::Input, folder.File("absent.txt"), 29, "\\(29\\) file not found" },
+            { "a file used as a folder", Opener::Input, folder.File("plain.txt/inner.txt"), 29,
+                "\\(29\\) file not found" },
+            { "access denied", Opener::InputAsNobody, locked, 9, "\\(9\\) permission to access file denied" },
+            { "a folder opened for writing", Opener::Output, folder.File(""), 9,
+                "\\(9\\) permission to access file denied" },
+            { "a name too long", Opener::Input, folder.File(std::string(300, 'n')), 43,
+                "\\(43\\) file name specification error" },
+            { "a loop of symbolic links", Opener::Input, folder.File("loop-a"), 30, "\\(30\\) open failure" },
+            { "a running program opened for writing", Opener::Output, "/proc/self/exe", 30,
+                "\\(30\\) open failure" },
+            { "a device without a driver", Opener::Output, haveDevice ? folder.File("no-driver") : "", 42,
+                "\\(42\\) no such device" },
         };
-        for (auto [error, number] : rows)
-            EXPECT_EQ(FailureNumber(OpenFailureOf(error)), number) << error;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.reason);
+            if (row.path.empty())
+                continue; // The system here lets no device node be made.
+            EXPECT_EXIT(OpenAndStop(row.opener, row.path), ::testing::ExitedWithCode(row.status), row.line);
+        }
     }
 
     TEST(OutputFile, KeepsOldContentsUntilTheFirstLineThenHoldsOnlyNewLines)
