@@ -72,10 +72,28 @@ namespace {
         EXPECT_EQ(grid.At(1901, 4, 31), 5.0f);
     }
 
+    // The number of slots whose value differs between the two grids.
+    int ChangedSlots(const DailyValueGrid& before, const DailyValueGrid& after)
+    {
+        int changed = 0;
+        for (std::int32_t year = BaseYear + 1; year <= BaseYear + MaxYears; ++year)
+            for (std::int32_t month = 1; month <= MonthsPerYear; ++month)
+                for (std::int32_t day = 1; day <= SlotsPerMonth; ++day)
+                    changed += before.At(year, month, day) != after.At(year, month, day);
+        return changed;
+    }
+
     TEST_F(MarkNoSuchDaysTest, PassesOverYearsWithoutSlots)
     {
+        const DailyValueGrid before = grid;
         MarkNoSuchDays(grid, 0, 0);
+        EXPECT_EQ(ChangedSlots(before, grid), 0);
+        MarkNoSuchDays(grid, -5, BaseYear);
+        MarkNoSuchDays(grid, BaseYear + MaxYears + 1, BaseYear + MaxYears + 9);
+        EXPECT_EQ(ChangedSlots(before, grid), 0);
         MarkNoSuchDays(grid, 2040, 2041);
+        // 2040, a leap year, has six days the calendar lacks; 2041 has no slots.
+        EXPECT_EQ(ChangedSlots(before, grid), 6);
         EXPECT_EQ(grid.At(2040, 2, 30), NoSuchDay);
         EXPECT_EQ(grid.At(2040, 2, 29), MissingValue); // 2040 is a leap year.
     }

@@ -57,7 +57,6 @@ namespace {
 
     TEST(LineReader, AFailingReadIsAReadError)
     {
-        ScratchFolder folder;
         int fd = open("/tmp", O_RDONLY | O_DIRECTORY);
         char buffer[16];
         char field[4];
