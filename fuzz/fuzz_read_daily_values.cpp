@@ -20,12 +20,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <string>
-#include <vector>
 
 #include "calendar.h"
 #include "daily_value_grid.h"
@@ -132,6 +131,14 @@ extern "C" [[noreturn]] void __wrap__ZN6tirval15EndRunOnFailureENS_7FailureENS_1
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::makeprivatefolder();
+    // Should the function's signature change, the wrap would no longer take
+    // hold and the first failure would end the fuzzer; the real function
+    // then names this text as its file before it ends the process.
+    try {
+        EndRunOnFailure(Failure::EndOfFile,
+            FileConcerned::File("(the fuzz target's --wrap of EndRunOnFailure no longer matches the function)"));
+    } catch (const runended&) {
+    }
     return 0;
 }
 
