@@ -74,6 +74,22 @@ namespace {
                     Put(c);
             }
         }
+        // A data line may hold any byte; a control character sent to the
+        // console as it is would act there (a carriage return would send the
+        // rest of the line over its start), so each is shown in caret
+        // notation, ^M for a carriage return and ^? for a delete.
+        void PutDataLine(std::string_view text)
+        {
+            for (char c : text) {
+                unsigned char byte = static_cast<unsigned char>(c);
+                if (byte < 32 || byte == 127) {
+                    Put('^');
+                    Put(static_cast<char>(byte ^ 0x40));
+                } else {
+                    Put(c);
+                }
+            }
+        }
     };
 
 } // namespace
@@ -114,7 +130,7 @@ std::size_t FormatFailureLine(Failure failure, FileConcerned concerned, char* bu
         std::size_t last = text.find_last_not_of(' ');
         text = last == std::string_view::npos ? std::string_view {} : text.substr(0, last + 1);
         line.Put(", data line: \"");
-        line.PutName(text);
+        line.PutDataLine(text);
         line.Put('"');
     } else {
         line.Put(", file: ");

@@ -59,6 +59,31 @@ namespace {
             EXPECT_EQ(LineOf(row.failure, FileConcerned::Line("USGS,1,Eqp        ")), row.line);
     }
 
+    TEST(FailureLine, ShowsTheControlCharactersOfTheDataLineInCaretNotation)
+    {
+        const struct {
+            std::string_view text;
+            const char* shown;
+        } rows[] = {
+            { "1930,5\r", "1930,5^M" },
+            { std::string_view("a\0b", 3), "a^@b" },
+            { "\x01\x1a\x1b\x1f", "^A^Z^[^_" },
+            { "x\x7fy", "x^?y" },
+            { "\xc3\xa9 ~ ^", "\xc3\xa9 ~ ^" },
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.shown);
+            EXPECT_EQ(LineOf(Failure::SyntaxError, FileConcerned::Line(row.text)),
+                "tirval: (59) syntax error during read, data line: \"" + std::string(row.shown) + "\"\n");
+        }
+    }
+
+    TEST(FailureLine, ShowsANulInANameInCaretNotationAndKeepsTheOtherBytes)
+    {
+        EXPECT_EQ(LineOf(Failure::FileNotFound, FileConcerned::File(std::string_view("/a\0b\t\r", 6))),
+            "tirval: (29) file not found, file: /a^@b\t\r\n");
+    }
+
     TEST(FailureLine, TakesRelativeNamesFromTheWorkingDirectory)
     {
         char cwd[4096];
