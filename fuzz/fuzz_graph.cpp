@@ -69,10 +69,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder; one of the fuzzer's own serves,
+    // and goes when the run ends.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        static char runtime[] = "/tmp/hydro-fuzz-runtime-XXXXXX";
-        if (::mkdtemp(runtime))
-            qputenv("XDG_RUNTIME_DIR", runtime);
+        fuzzsupport::makeprivatefolder();
+        qputenv("XDG_RUNTIME_DIR", fuzzsupport::privatefolder);
     }
     // The font of the labels needs the application's font database.
     static QGuiApplication* application = new QGuiApplication(*argc, *argv);
