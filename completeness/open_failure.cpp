@@ -33,7 +33,10 @@ Failure OpenFailureOf(int error)
 
 int OpenAboveStandardStreams(const char* name, int flags, mode_t mode)
 {
-    int fd = open(name, flags | O_CLOEXEC, mode);
+    // A terminal named as the input file is read like any file; it must not
+    // become the program's controlling terminal, whose hangup would end the
+    // run by a signal instead of a failure.
+    int fd = open(name, flags | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0 || fd > STDERR_FILENO)
         return fd;
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);

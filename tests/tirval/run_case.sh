@@ -2,7 +2,7 @@
 # Runs tirval once as a user meets it and compares what it did with what the
 # case expects, byte for byte.
 #
-#   run_case.sh TIRVAL CASE_FOLDER DATA_FOLDER
+#   run_case.sh TIRVAL CASE_FOLDER DATA_FOLDER [TTY_FEEDER]
 #
 # A case folder holds:
 #   stdin             the typed lines (absent: standard input is empty)
@@ -14,7 +14,9 @@
 #                     (that stream is closed when the program starts, and
 #                     what it would carry counts as empty) or
 #                     PROGRAM=<file>, and may use $TIRVAL,
-#                     $CASE, $DATA, $WORK and $SCRATCH
+#                     $CASE, $DATA, $WORK, $SCRATCH and $TTY_FEEDER (the
+#                     program that serves a file through a pseudo-terminal,
+#                     empty when not given)
 #   check             optional bash, sourced in the working folder after the run
 #   expected/status   the exit status
 #   expected/stdout   standard output
@@ -30,6 +32,7 @@ set -u
 TIRVAL=$1
 CASE=$(cd "$2" && pwd -P)
 DATA=$3
+TTY_FEEDER=${4:-}
 
 WORK=$(cd "$(mktemp -d)" && pwd -P)
 SCRATCH=$(mktemp -d)
