@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -78,6 +79,27 @@ namespace {
                 continue; // The system here lets no device node be made.
             EXPECT_EXIT(OpenAndStop(row.opener, row.path), ::testing::ExitedWithCode(row.status), row.line);
         }
+    }
+
+    TEST(OpenDeathTest, FilesNeverTakeTheDescriptorsOfClosedStandardStreams)
+    {
+        ScratchFolder folder;
+        std::string input = folder.Write("input.txt", "agency\n");
+        std::string output = folder.File("tirvalout.txt");
+        EXPECT_EXIT(
+            {
+                close(STDIN_FILENO);
+                close(STDOUT_FILENO);
+                OutputFile outputFile;
+                OpenOutputFile(outputFile, output);
+                InputFile inputFile;
+                OpenInputFile(inputFile, input);
+                bool closedStaysClosed
+                    = fcntl(STDIN_FILENO, F_GETFD) < 0 && fcntl(STDOUT_FILENO, F_GETFD) < 0;
+                _exit(outputFile.fd > STDERR_FILENO && inputFile.fd > STDERR_FILENO && closedStaysClosed ? 0
+                                                                                                         : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 
     TEST(OutputFile, KeepsOldContentsUntilTheFirstLineThenHoldsOnlyNewLines)
