@@ -47,6 +47,13 @@ void ensureApplication()
         std::exit(1);
     }
 
+    // With no session bus named, the D-Bus library would start dbus-launch to
+    // make one, and the program starts nothing besides itself. An address
+    // that cannot be reached leaves Qt's D-Bus users (accessibility, the
+    // platform theme) quietly without a bus.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+
     // Qt keeps references to argc and argv for the life of the application.
     static int argc = 1;
     static char* argv[] = { program_invocation_name, nullptr };
