@@ -15,6 +15,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +44,22 @@ namespace {
     constexpr int resizeTimeoutMs = 2000;
     constexpr int closingExposeTimeoutMs = 1000;
     constexpr int pollIntervalMs = 10;
+
+    // How long after a window came back into view its second expose may
+    // still come. openbox takes about 150 ms to show a restored window.
+    constexpr int secondExposeTimeoutMs = 500;
+
+    // How long a drag of the frame is waited out: a button held down for
+    // longer (say in another program while something else moved our window)
+    // no longer keeps the viewer from drawing.
+    constexpr int frameDragLimitMs = 10000;
+    constexpr int dragWatchIntervalMs = 50;
+
+    // After the button is released the window manager may still give the
+    // frame its final size; the frame counts as settled once it has not
+    // changed for this long.
+    constexpr int frameSettledMs = 60;
+    constexpr int frameSettleLimitMs = 500;
 
     MainWindow* theWindow = nullptr;
 
@@ -71,6 +90,30 @@ namespace {
         event.record.value4 = part.height();
         event.record.time = kitTime();
         return event;
+    }
+
+    // True while a pointer button is down that none of the application's
+    // windows saw pressed. Only the X server knows of such a press: the
+    // window manager takes the presses on the frame.
+    bool buttonDownElsewhere(const QWidget* window)
+    {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return false;
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || window->internalWinId() == 0)
+            return false;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection == nullptr)
+            return false;
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+            connection, xcb_query_pointer(connection, xcb_window_t(window->internalWinId())), nullptr);
+        if (reply == nullptr)
+            return false;
+        constexpr std::uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2
+            | XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+        const bool down = (reply->mask & buttons) != 0;
+        std::free(reply);
+        return down;
     }
 
     QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
@@ -105,9 +148,15 @@ std::int32_t kitTime()
 MainWindow::MainWindow(Qt::WindowFlags flags)
     : QMainWindow(nullptr, flags)
     , m_client(new ClientArea(this))
+    , m_dragWatch(new QTimer(this))
 {
     setCentralWidget(m_client);
     setContextMenuPolicy(Qt::NoContextMenu);
+    m_dragWatch->setInterval(dragWatchIntervalMs);
+    connect(m_dragWatch, &QTimer::timeout, this, [this] {
+        if (!buttonDownElsewhere(this))
+            endFrameDrag();
+    });
 }
 
 QAction* MainWindow::menuAction(std::int32_t id) const
@@ -146,6 +195,59 @@ void MainWindow::closeEvent(QCloseEvent* event)
     eventQueue().postinput(close);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    noteFrameChange();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    noteFrameChange();
+}
+
+void MainWindow::noteFrameChange()
+{
+    m_lastFrameChange.start();
+    if (!m_frameDragged && buttonDownElsewhere(this)) {
+        m_frameDragged = true;
+        m_dragWatch->start();
+    }
+}
+
+void MainWindow::endFrameDrag()
+{
+    m_dragWatch->stop();
+    m_frameDragged = false;
+    m_dragEnded = true;
+}
+
+void MainWindow::completeHeld()
+{
+    if (!eventQueue().hasheld())
+        return;
+
+    if (m_awaitingSecondExpose) {
+        waitUntil([this] { return !m_awaitingSecondExpose || m_exposedAgain.hasExpired(secondExposeTimeoutMs); },
+            secondExposeTimeoutMs);
+        m_awaitingSecondExpose = false;
+    }
+
+    // The drag of a border or of the title bar is one change of the window,
+    // whatever number of steps the window manager takes: the viewer draws
+    // once, after the button is released. Until then the client area shows
+    // the picture as erased.
+    if (m_frameDragged) {
+        waitUntil([this] { return !buttonDownElsewhere(this); }, frameDragLimitMs);
+        endFrameDrag();
+    }
+    if (m_dragEnded) {
+        waitUntil([this] { return m_lastFrameChange.hasExpired(frameSettledMs); }, frameSettleLimitMs);
+        m_dragEnded = false;
+    }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
@@ -165,6 +267,19 @@ void MainWindow::handleExpose(const QRegion& windowRegion)
 {
     // An empty region means the window was hidden or minimised, which needs
     // no repaint.
+    if (windowRegion.isEmpty()) {
+        m_unexposed = true;
+        m_awaitingSecondExpose = false;
+        return;
+    }
+    if (m_unexposed) {
+        m_unexposed = false;
+        m_awaitingSecondExpose = true;
+        m_exposedAgain.start();
+    } else {
+        m_awaitingSecondExpose = false;
+    }
+
     const QRegion part = windowRegion.translated(-m_client->geometry().topLeft()) & m_client->rect();
     if (part.isEmpty() || m_opening)
         return;
@@ -349,7 +464,11 @@ void wmessage(std::int32_t& type, messagerecord& record)
     QCoreApplication::processEvents();
 
     windowevent event;
-    while (!eventQueue().take(event)) {
+    for (;;) {
+        if (theWindow != nullptr)
+            theWindow->completeHeld();
+        if (eventQueue().take(event))
+            break;
         if (theWindow == nullptr) {
             std::fprintf(stderr, "%s: wmessage: no window is open, so no event can come\n",
                          program_invocation_short_name);

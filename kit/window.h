@@ -4,6 +4,7 @@
 // and a client area that shows the picture. Every event the viewer may see is
 // turned into a kit event here and queued for wmessage.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QRegion>
 
@@ -15,6 +16,7 @@
 #include "modal_guard.h"
 
 class QAction;
+class QTimer;
 
 namespace kit {
 
@@ -54,12 +56,21 @@ public:
     void beginModal(ModalGuard::uncovered policy);
     void endModal();
 
+    // Before wmessage hands out a held repaint or resize: lets the rest of
+    // the same change arrive and join it, so that one change of the window
+    // is drawn once. Every wait is bounded.
+    void completeHeld();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void handleExpose(const QRegion& windowRegion);
+    void noteFrameChange();
+    void endFrameDrag();
 
     ClientArea* m_client;
     std::vector<std::pair<std::int32_t, QAction*>> m_actions;
@@ -73,6 +84,23 @@ private:
     QRegion m_closedFrames;
     QRegion m_toAbsorb;
     bool m_settling = false;
+
+    // A window that comes back from minimised (or hidden) is exposed twice:
+    // Qt reports an expose as soon as it is mapped, and the X server's own
+    // follows once the window manager has shown it (openbox takes about
+    // 150 ms). The second is awaited for a short time after the first.
+    bool m_unexposed = true;
+    bool m_awaitingSecondExpose = false;
+    QElapsedTimer m_exposedAgain;
+
+    // The frame moved or changed size while a pointer button was down that
+    // the application never saw pressed: the window manager drags the
+    // frame's border or title bar. A timer watches for the release, so that
+    // a press that ended unnoticed holds nothing later.
+    bool m_frameDragged = false;
+    bool m_dragEnded = false;
+    QTimer* m_dragWatch;
+    QElapsedTimer m_lastFrameChange;
 };
 
 // The main window while it is open, else nullptr.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -252,6 +253,57 @@ TEST_F(Window, ResizeErasesTheWholeAreaAndGivesTheNewSize)
     EXPECT_EQ(image.size(), QSize(240, 180));
     EXPECT_TRUE(allWhite(image));
     EXPECT_EQ(next(record), -1);
+}
+
+// A window restored from minimised is exposed once when it is mapped and once
+// more when the window manager has shown it; the viewer draws once.
+TEST_F(Window, RestoreExposedTwiceGivesOneRepaint)
+{
+    open(viewerStyle);
+    drawRow(50);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(kit::eventQueue().empty());
+
+    QExposeEvent hidden { QRegion() };
+    QCoreApplication::sendEvent(window->windowHandle(), &hidden);
+    messagerecord record {};
+    EXPECT_EQ(next(record), -1) << "minimising gives no event";
+
+    expose(QRect(0, 0, 200, 150));
+    EXPECT_FALSE(isBlack(kit::activePicture().image(), 100, 50));
+    bool secondCame = false;
+    QTimer::singleShot(150, [&] {
+        drawRow(60);
+        expose(QRect(0, 0, 200, 150));
+        secondCame = true;
+    });
+    EXPECT_EQ(next(record), 7);
+    EXPECT_TRUE(secondCame) << "wmessage did not wait for the second expose";
+    EXPECT_FALSE(isBlack(kit::activePicture().image(), 100, 60)) << "the second expose erases too";
+    EXPECT_EQ(next(record), -1);
+}
+
+// When no second expose comes, the repaint is only held a moment.
+TEST_F(Window, RestoreExposedOnceGivesItsRepaintSoon)
+{
+    open(viewerStyle);
+    QCoreApplication::processEvents();
+    QExposeEvent hidden { QRegion() };
+    QCoreApplication::sendEvent(window->windowHandle(), &hidden);
+    expose(QRect(0, 0, 200, 150));
+
+    QElapsedTimer clock;
+    clock.start();
+    messagerecord record {};
+    EXPECT_EQ(next(record), 7);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(next(record), -1);
+
+    // A later exposure is no part of the restore and is reported at once.
+    expose(QRect(10, 10, 20, 20));
+    clock.restart();
+    EXPECT_EQ(next(record), 7);
+    EXPECT_LT(clock.elapsed(), 100);
 }
 
 // A repaint and a resize that both arise while the viewer draws give one
