@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -24,27 +25,55 @@ struct SeenBox {
     QString title, text, copied;
 };
 
-// Looks at the box once it is up, copies its text and presses OK.
-void inspectAndClose(SeenBox& seen)
-{
-    QTimer::singleShot(20, [&seen] {
+// How long the box may take to come up before the test gives up on it.
+constexpr int boxTimeoutMs = 5000;
+constexpr int boxPollMs = 10;
+
+// Looks for the box until it is up, then copies its text and presses OK. A
+// box that never comes up fails the test at the bound, and the event loops
+// that wait for it are ended, so that the test does not hang.
+class BoxInspector {
+public:
+    explicit BoxInspector(SeenBox& seen)
+        : m_seen(seen)
+    {
+        m_clock.start();
+        m_poll.setInterval(boxPollMs);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
+        m_poll.start();
+    }
+
+private:
+    void look()
+    {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box == nullptr || !box->isVisible())
                 continue;
-            seen.found = true;
-            seen.hasOwner = box->parentWidget() != nullptr;
-            seen.icon = box->icon();
-            seen.buttons = int(box->buttons().size());
-            seen.okIsAButton = box->button(QMessageBox::Ok) != nullptr;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
+            m_seen.found = true;
+            m_seen.hasOwner = box->parentWidget() != nullptr;
+            m_seen.icon = box->icon();
+            m_seen.buttons = int(box->buttons().size());
+            m_seen.okIsAButton = box->button(QMessageBox::Ok) != nullptr;
+            m_seen.title = box->windowTitle();
+            m_seen.text = box->text();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-            seen.copied = QGuiApplication::clipboard()->text();
+            m_seen.copied = QGuiApplication::clipboard()->text();
             box->button(QMessageBox::Ok)->click();
         }
-    });
-}
+        if (m_seen.found) {
+            m_poll.stop();
+        } else if (m_clock.hasExpired(boxTimeoutMs)) {
+            m_poll.stop();
+            ADD_FAILURE() << "no message box came up within " << boxTimeoutMs << " ms";
+            QCoreApplication::exit(1);
+        }
+    }
+
+    SeenBox& m_seen;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+};
 
 struct BoxCase {
     const char* name;
@@ -57,7 +86,7 @@ class MessageBox : public testing::TestWithParam<BoxCase> { };
 TEST_P(MessageBox, ShowsTextIconAndOneOk)
 {
     SeenBox seen;
-    inspectAndClose(seen);
+    BoxInspector inspector(seen);
     wmessagebox("The range file \"ranges.txt\" cannot be read:\nline 2: not a number", "Error", GetParam().icon);
 
     ASSERT_TRUE(seen.found);
