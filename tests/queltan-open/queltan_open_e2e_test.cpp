@@ -82,15 +82,21 @@ protected:
     void SetUp() override
     {
         folder = fixtureCopy("open-choices");
+        draws.emplace(folder / "ranges.txt");
         viewer.emplace(folder);
         std::optional<windowid> found;
         ASSERT_TRUE(pollUntil([&] { return (found = findWindow("QUELTAN")).has_value(); }, 10s))
             << "no window titled QUELTAN; stderr: " << viewer->errors();
         window = *found;
         std::optional<Placement> placement;
-        ASSERT_TRUE(pollUntil([&] { return (placement = placementOf(window)).has_value(); }));
-        menuHeight = placement->area.height() - 500;
+        std::optional<int> menu;
+        ASSERT_TRUE(pollUntil([&] {
+            placement = placementOf(window);
+            return placement && (menu = menuBarHeight(screenshot(), placement->area)).has_value();
+        })) << "no menu bar above a white client area";
+        menuHeight = *menu;
         area = placement->area.adjusted(0, menuHeight, 0, 0);
+        ASSERT_EQ(area.size(), QSize(500, 500));
         ASSERT_TRUE(pollUntil([&] {
             take();
             return showsAll(workedExample, startFrame);
@@ -216,6 +222,7 @@ protected:
     }
 
     fs::path folder;
+    std::optional<OpenCounter> draws;
     std::optional<Viewer> viewer;
     windowid window = 0;
     int menuHeight = 0;
@@ -315,11 +322,15 @@ class NotChosen : public QueltanOpen, public testing::WithParamInterface<WayOut>
 TEST_P(NotChosen, ChangesNothing)
 {
     const QImage before = picture();
+    ASSERT_TRUE(draws->watching());
+    ASSERT_EQ(draws->settled(), 1) << "the start-up draw";
     const windowid dialog = openDialog();
     ASSERT_NE(dialog, 0u);
     writeFile(folder / "ranges.txt", "Axis ranges\n30\n0\n10\n");
+    const int written = draws->count();
     GetParam().leave(dialog);
     ASSERT_TRUE(dialogClosed());
+    EXPECT_EQ(draws->settled(), written) << "drawn after the dialog";
 
     // The next Open starts from the same name, and nothing was drawn.
     ASSERT_NE(openDialog(), 0u);
@@ -328,6 +339,12 @@ TEST_P(NotChosen, ChangesNothing)
     ASSERT_TRUE(dialogClosed());
     EXPECT_TRUE(showsAgain(before)) << "the old extent stays on display";
     EXPECT_TRUE(viewer->running());
+
+    // A draw left pending would come before the exit.
+    run("xdotool windowactivate --sync " + std::to_string(window));
+    run("xdotool key alt+x");
+    EXPECT_EQ(viewer->waitForExit(), 0);
+    EXPECT_EQ(draws->count(), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NotChosen,

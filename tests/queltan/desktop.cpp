@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,12 +120,35 @@ QImage screenshot()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Read in a column at the right edge of the window's area (the failure box
+// may stand over its left part) unless that lies past the edge of the
+// desktop.
+std::optional<int> menuBarHeight(const QImage& shot, const QRect& windowArea)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const int x = windowArea.right() - 1 < shot.width() ? windowArea.right() - 1 : windowArea.left() + 1;
+    if (windowArea.bottom() >= shot.height() || x < 0)
+        return std::nullopt;
+    int y = windowArea.bottom();
+    while (y >= windowArea.top() && shot.pixel(x, y) == white)
+        --y;
+    if (y < windowArea.top() || y == windowArea.bottom())
+        return std::nullopt;
+    return y - windowArea.top() + 1;
+}
+
 std::string stackingOrder() { return run("xprop -root _NET_CLIENT_LIST_STACKING").output; }
 
-Viewer::Viewer(const fs::path& folder)
+Viewer::Viewer(const fs::path& folder, const Launch& launch)
     : m_errors(folder / "stderr.txt")
 {
-    const std::string program = environment("QUELTAN");
+    std::vector<std::string> words = launch.wrapper;
+    words.push_back(environment("QUELTAN"));
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
     m_pid = fork();
     if (m_pid == 0) {
         if (chdir(folder.c_str()) != 0)
@@ -132,7 +156,9 @@ Viewer::Viewer(const fs::path& folder)
         FILE* err = std::fopen(m_errors.c_str(), "w");
         if (err != nullptr)
             dup2(fileno(err), STDERR_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        for (const std::string& name : launch.unset)
+            unsetenv(name.c_str());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -168,6 +194,60 @@ std::string Viewer::errors() const
     std::ifstream in(m_errors);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+OpenCounter::OpenCounter(const fs::path& file)
+    : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    // The kernel merges an event with the one before it when both are alike
+    // and unread; with the closes watched too, no two opens are alike in a
+    // row.
+    if (m_fd >= 0)
+        m_watch = inotify_add_watch(m_fd, file.c_str(), IN_OPEN | IN_CLOSE);
+}
+
+OpenCounter::~OpenCounter()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+int OpenCounter::count()
+{
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->wd == m_watch && (event->mask & IN_OPEN))
+                ++m_opens;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return m_opens;
+}
+
+std::optional<int> OpenCounter::settled(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    int last = count();
+    auto since = std::chrono::steady_clock::now();
+    const bool quietCame = pollUntil(
+        [&] {
+            const int now = count();
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= quiet;
+        },
+        timeout);
+    if (!quietCame)
+        return std::nullopt;
+    return last;
+}
+
+fs::path scratchFile(const std::string& name) { return scratch() / name; }
 
 void removeScratch()
 {

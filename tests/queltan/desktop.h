@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -59,13 +60,27 @@ std::optional<Placement> placementOf(windowid window);
 // The whole desktop, as `import -window root` gives it.
 QImage screenshot();
 
+// The height of the menu bar at the top of a window's own area, read from
+// the screenshot: the rows from the first row of the white client area down
+// to the bottom are white, and the row above them is not. Nothing when no
+// such row shows.
+std::optional<int> menuBarHeight(const QImage& shot, const QRect& windowArea);
+
 // The windows from the bottom of the stack to the top.
 std::string stackingOrder();
+
+// What a test changes about the way the viewer is started.
+struct Launch {
+    // A program and its arguments that run the viewer, as strace does.
+    std::vector<std::string> wrapper;
+    // Variables taken out of the viewer's environment.
+    std::vector<std::string> unset;
+};
 
 // A run of queltan in a folder that the test filled.
 class Viewer {
 public:
-    explicit Viewer(const std::filesystem::path& folder);
+    explicit Viewer(const std::filesystem::path& folder, const Launch& launch = {});
     ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
@@ -75,6 +90,7 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool running();
     std::string errors() const;
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -82,9 +98,38 @@ private:
     std::filesystem::path m_errors;
 };
 
+// Counts the opens of one file by any process, from the moment it is made:
+// the viewer opens its range file once for every draw, so this counts draws
+// from outside the viewer. The file must exist.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::filesystem::path& file);
+    ~OpenCounter();
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    bool watching() const { return m_watch >= 0; }
+
+    // The opens so far.
+    int count();
+
+    // The count once no open has come for `quiet`, or nothing when opens
+    // still came at the end of `timeout`.
+    std::optional<int> settled(std::chrono::milliseconds quiet = std::chrono::milliseconds(800),
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+    int m_opens = 0;
+};
+
 // A fresh folder under the test's temporary directory, holding a copy of the
 // named fixture folder.
 std::filesystem::path fixtureCopy(const std::string& fixture);
+
+// A path in the test's temporary directory for a file of the given name.
+std::filesystem::path scratchFile(const std::string& name);
 
 // Removes the temporary directory with everything the tests put there.
 void removeScratch();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -108,18 +109,34 @@ void writeFile(const fs::path& file, const std::string& text)
 class Queltan : public testing::Test {
 protected:
     // Starts the viewer in a copy of the fixture and waits for its window.
-    void start(const std::string& fixture)
+    // The draws are counted from before the start, where there is a range
+    // file.
+    void start(const std::string& fixture, const Launch& launch = {})
     {
         folder = fixtureCopy(fixture);
-        viewer.emplace(folder);
+        if (fs::exists(folder / "ranges.txt"))
+            draws.emplace(folder / "ranges.txt");
+        viewer.emplace(folder, launch);
         std::optional<windowid> found;
         ASSERT_TRUE(pollUntil([&] { return (found = findWindow("QUELTAN")).has_value(); }, 10s))
             << "no window titled QUELTAN; stderr: " << viewer->errors();
         client.id = *found;
         std::optional<Placement> placement;
-        ASSERT_TRUE(pollUntil([&] { return (placement = placementOf(client.id)).has_value(); }));
-        client.menuHeight = placement->area.height() - 500;
+        std::optional<int> menu;
+        ASSERT_TRUE(pollUntil([&] {
+            placement = placementOf(client.id);
+            return placement && (menu = menuBarHeight(screenshot(), placement->area)).has_value();
+        })) << "no menu bar above a white client area";
+        client.menuHeight = *menu;
         client.area = placement->area.adjusted(0, client.menuHeight, 0, 0);
+    }
+
+    // Ends the viewer through its Exit key and gives the exit status.
+    std::optional<int> exitViewer()
+    {
+        activate();
+        run("xdotool key alt+x");
+        return viewer->waitForExit();
     }
 
     // Waits until the start-up graph of the worked example is on display.
@@ -136,6 +153,7 @@ protected:
     void activate() { run("xdotool windowactivate --sync " + std::to_string(client.id)); }
 
     fs::path folder;
+    std::optional<OpenCounter> draws;
     std::optional<Viewer> viewer;
     Client client;
 };
@@ -191,6 +209,59 @@ TEST_F(Queltan, StartUpWindowAndPictureOfTheWorkedExample)
     EXPECT_EQ(viewer->waitForExit(), 0);
 }
 
+TEST_F(Queltan, StartUpDrawsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_TRUE(draws && draws->watching());
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    EXPECT_EQ(draws->settled(), 1);
+    EXPECT_EQ(exitViewer(), 0);
+    EXPECT_EQ(draws->count(), 1) << "a repaint was still held at the exit";
+}
+
+// Without a session bus the D-Bus library would start dbus-launch to make
+// one; the viewer must run nothing but itself, also when the file dialog
+// comes up.
+TEST_F(Queltan, StartsNoOtherProgram)
+{
+    ASSERT_EQ(run("strace -V").status, 0) << "strace is needed for this test (scripts/setup installs it)";
+    const std::string trace = scratchFile("exec-trace.txt").string();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example",
+        Launch { { "strace", "-D", "-f", "-q", "-e", "trace=execve,execveat", "-o", trace },
+            { "DBUS_SESSION_BUS_ADDRESS" } }));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    activate();
+    run("xdotool key alt+o");
+    std::optional<windowid> dialog;
+    ASSERT_TRUE(pollUntil([&] { return (dialog = findWindow("Load Data")).has_value(); }, 10s));
+    run("xdotool windowactivate --sync " + std::to_string(*dialog));
+    run("xdotool key Escape");
+    ASSERT_TRUE(pollUntil([] { return !findWindow("Load Data").has_value(); }, 10s));
+    EXPECT_EQ(exitViewer(), 0);
+
+    // The tracer writes the viewer's end last; each line begins with the
+    // number of the process that made the call.
+    std::vector<std::string> programs;
+    std::string lines;
+    ASSERT_TRUE(pollUntil([&] {
+        std::ifstream in(trace);
+        lines.assign(std::istreambuf_iterator<char>(in), {});
+        programs.clear();
+        bool ended = false;
+        std::istringstream each(lines);
+        for (std::string line; std::getline(each, line);) {
+            if (line.find("execve") != std::string::npos)
+                programs.push_back(line);
+            if (std::atoi(line.c_str()) == viewer->pid() && line.find("+++ exited with") != std::string::npos)
+                ended = true;
+        }
+        return ended;
+    })) << lines;
+    ASSERT_FALSE(programs.empty()) << lines;
+    EXPECT_NE(programs[0].find(std::getenv("QUELTAN")), std::string::npos) << programs[0];
+    EXPECT_EQ(programs.size(), 1u) << lines;
+}
+
 TEST_F(Queltan, ResizeRedrawsFittedToTheNewSize)
 {
     ASSERT_NO_FATAL_FAILURE(start("worked-example"));
@@ -216,32 +287,88 @@ TEST_F(Queltan, ResizeRedrawsFittedToTheNewSize)
     EXPECT_TRUE(viewer->running());
 }
 
-TEST_F(Queltan, DraggingTheFrameCornerRedrawsFittedToTheNewSize)
+// A drag of the frame is one change: the client area stays as erased while
+// the button is down, and the graph is drawn once, after the release.
+TEST_F(Queltan, DraggingTheFrameCornerDrawsOnceAfterTheRelease)
 {
     ASSERT_NO_FATAL_FAILURE(start("worked-example"));
     ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    ASSERT_TRUE(draws && draws->watching());
+    ASSERT_EQ(draws->settled(), 1);
     const auto placement = placementOf(client.id);
     ASSERT_TRUE(placement);
 
     // The grip at the lower right corner of openbox's frame.
     const QRect frame = placement->frame();
     const QPoint grip(frame.right() - 3, frame.bottom() - 2);
+    // openbox begins the drag at the first motion and resizes from the
+    // next one on; it keeps the frame from growing past the desktop's right
+    // edge, so the steps go mostly down.
     run("xdotool mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) + " mousedown 1");
-    run("xdotool mousemove " + std::to_string(grip.x() + 50) + " " + std::to_string(grip.y() + 25));
-    run("xdotool mousemove " + std::to_string(grip.x() + 100) + " " + std::to_string(grip.y() + 50) + " mouseup 1");
+    run("xdotool mousemove " + std::to_string(grip.x() + 4) + " " + std::to_string(grip.y() + 8));
+    int height = client.area.height();
+    for (int step = 1; step <= 3; ++step) {
+        run("xdotool mousemove " + std::to_string(grip.x() + 4 + 10 * step) + " "
+            + std::to_string(grip.y() + 8 + 40 * step));
+        const bool grew = pollUntil([&] { return client.update() && client.area.height() > height; });
+        if (!grew)
+            run("xdotool mouseup 1");
+        ASSERT_TRUE(grew) << "the window manager did not resize the frame at step " << step;
+        height = client.area.height();
+    }
+    EXPECT_EQ(draws->settled(500ms), 1) << "drawn while the button is down";
+    client.take();
+    EXPECT_TRUE(allWhite(client, QRect(0, 0, client.area.width(), client.area.height())))
+        << "the client area does not stay as erased during the drag";
 
-    // Wherever the window manager ends the drag, the graph must fill the
-    // client area that results.
-    ASSERT_TRUE(pollUntil([&] { return client.update() && client.area.height() > 500; }));
+    run("xdotool mouseup 1");
+    EXPECT_TRUE(pollUntil([&] { return draws->count() >= 2; })) << "no draw after the release";
+    EXPECT_EQ(draws->settled(), 2);
+
+    // The graph fills the client area that results.
+    ASSERT_TRUE(client.update());
+    EXPECT_GE(client.area.width(), 500);
+    EXPECT_GT(client.area.height(), 600);
     EXPECT_TRUE(pollUntil([&] {
-        client.update();
         const Frame f(50, 0, 10, client.area.width(), client.area.height());
         client.take();
         return blackColumn(client, f.column(0), f.row(10), f.row(0)) && blackRow(client, f.row(0), f.column(0), f.column(50))
             && client.white(41, f.row(5.5f)) && client.white(f.column(0), 41);
     })) << "the client area is " << client.area.width() << " x " << client.area.height();
-    EXPECT_GT(client.area.width(), 500);
+    EXPECT_EQ(exitViewer(), 0);
+    EXPECT_EQ(draws->count(), 2);
 }
+
+// A button held down, in the client area or elsewhere on the desktop, while
+// nothing drags the frame, delays no repaint: a window is laid over the
+// client area and taken away again while the button is down.
+class HeldButton : public Queltan, public testing::WithParamInterface<bool> { };
+
+TEST_P(HeldButton, DelaysNoRepaint)
+{
+    const bool inClientArea = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    ASSERT_TRUE(draws && draws->watching());
+    ASSERT_EQ(draws->settled(), 1);
+
+    const QPoint press = inClientArea ? client.area.topLeft() + QPoint(250, 250) : QPoint(100, 900);
+    run("xdotool mousemove " + std::to_string(press.x()) + " " + std::to_string(press.y()) + " mousedown 1");
+    run("sh -c 'xmessage -title held -geometry 100x80+" + std::to_string(client.area.x() + 380) + "+"
+        + std::to_string(client.area.y() + 10) + " -buttons \"\" x >/dev/null 2>&1 &'");
+    std::optional<windowid> cover;
+    const bool covered = pollUntil([&] { return (cover = findWindow("held")).has_value(); });
+    if (covered)
+        run("xdotool windowkill " + std::to_string(*cover));
+    const bool drawn = covered && pollUntil([&] { return draws->count() >= 2; });
+    run("xdotool mouseup 1");
+    ASSERT_TRUE(covered);
+    EXPECT_TRUE(drawn) << "the repaint waited for the release";
+    EXPECT_EQ(draws->settled(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, HeldButton, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "InTheClientArea" : "OnTheDesktop"; });
 
 TEST_F(Queltan, UncoveredPartIsRedrawnWithTheNewRangeOverTheOld)
 {
@@ -299,6 +426,25 @@ TEST_F(Queltan, RestoringFromMinimisedRedraws)
             && allWhite(client, QRect(oldFrame.column(5), 459, 1, 9))
             && allWhite(client, QRect(oldFrame.column(45), 459, 1, 9));
     })) << "the restored window does not show the new range alone";
+}
+
+TEST_F(Queltan, MinimisingDrawsNothingAndEachRestoreDrawsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(start("worked-example"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
+    ASSERT_TRUE(draws && draws->watching());
+    ASSERT_EQ(draws->settled(), 1);
+    int expected = 1;
+    for (int round = 1; round <= 3; ++round) {
+        run("xdotool windowminimize --sync " + std::to_string(client.id));
+        EXPECT_EQ(draws->settled(), expected) << "minimising drew, round " << round;
+        activate();
+        EXPECT_TRUE(pollUntil([&] { return draws->count() > expected; }, 2s)) << "no draw, round " << round;
+        ++expected;
+        EXPECT_EQ(draws->settled(), expected) << "round " << round;
+    }
+    EXPECT_EQ(exitViewer(), 0);
+    EXPECT_EQ(draws->count(), expected);
 }
 
 TEST_F(Queltan, KeyAndClickChangeNothing)
@@ -385,6 +531,7 @@ struct FailureCase {
     const char* name;
     const char* fixture;
     const char* mentions;
+    const char* failure;
 };
 
 class Failure : public Queltan, public testing::WithParamInterface<FailureCase> { };
@@ -427,11 +574,18 @@ TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
         return text.contains("cannot be read");
     });
     EXPECT_TRUE(text.contains(GetParam().mentions)) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetParam().failure)) << text.toStdString();
 
     // Neither the menu's Exit nor the close box of the window is answered.
+    const auto placement = placementOf(client.id);
+    ASSERT_TRUE(placement);
     run("xdotool mousemove --window " + std::to_string(client.id) + " 68 " + std::to_string(client.menuHeight / 2)
         + " click 1");
-    EXPECT_TRUE(viewer->running());
+    const QRect frame = placement->frame();
+    run("xdotool mousemove " + std::to_string(frame.right() - 12) + " " + std::to_string(frame.top() + 8)
+        + " click 1");
+    EXPECT_FALSE(viewer->waitForExit(1500ms).has_value()) << "the viewer answered Exit or the close box";
+    ASSERT_TRUE(viewer->running());
 
     run("xdotool windowactivate --sync " + std::to_string(*box));
     run("xdotool key Return");
@@ -442,8 +596,8 @@ TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Failure,
-    testing::Values(FailureCase { "NoPointFile", "no-point-file", "point file \"hovdata.txt\"" },
-        FailureCase { "NoRangeFile", "no-range-file", "range file \"ranges.txt\"" }),
+    testing::Values(FailureCase { "NoPointFile", "no-point-file", "point file \"hovdata.txt\"", "does not exist" },
+        FailureCase { "NoRangeFile", "no-range-file", "range file \"ranges.txt\"", "does not exist" }),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // Run on a desktop narrower than 700 pixels plus the frame (the CTest entry
