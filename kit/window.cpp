@@ -47,7 +47,7 @@ namespace {
 
     // How long after a window came back into view its second expose may
     // still come. openbox takes about 150 ms to show a restored window.
-    constexpr int secondExposeTimeoutMs = 500;
+    constexpr int secondExposeTimeoutMs = 750;
 
     // How long a drag of the frame is waited out: a button held down for
     // longer (say in another program while something else moved our window)
@@ -58,7 +58,7 @@ namespace {
     // After the button is released the window manager may still give the
     // frame its final size; the frame counts as settled once it has not
     // changed for this long.
-    constexpr int frameSettledMs = 60;
+    constexpr int frameSettledMs = 100;
     constexpr int frameSettleLimitMs = 500;
 
     MainWindow* theWindow = nullptr;

@@ -88,14 +88,10 @@ protected:
         ASSERT_TRUE(pollUntil([&] { return (found = findWindow("QUELTAN")).has_value(); }, 10s))
             << "no window titled QUELTAN; stderr: " << viewer->errors();
         window = *found;
-        std::optional<Placement> placement;
-        std::optional<int> menu;
-        ASSERT_TRUE(pollUntil([&] {
-            placement = placementOf(window);
-            return placement && (menu = menuBarHeight(screenshot(), placement->area)).has_value();
-        })) << "no menu bar above a white client area";
-        menuHeight = *menu;
-        area = placement->area.adjusted(0, menuHeight, 0, 0);
+        const std::optional<WindowLook> look = settledLook(window);
+        ASSERT_TRUE(look) << "no menu bar above a white client area";
+        menuHeight = look->menuHeight;
+        area = look->placement.area.adjusted(0, menuHeight, 0, 0);
         ASSERT_EQ(area.size(), QSize(500, 500));
         ASSERT_TRUE(pollUntil([&] {
             take();

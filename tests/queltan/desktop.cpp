@@ -137,6 +137,28 @@ std::optional<int> menuBarHeight(const QImage& shot, const QRect& windowArea)
     return y - windowArea.top() + 1;
 }
 
+std::optional<WindowLook> settledLook(windowid window, std::chrono::milliseconds timeout)
+{
+    std::optional<WindowLook> last, now;
+    const bool settled = pollUntil(
+        [&] {
+            last = now;
+            now.reset();
+            const std::optional<Placement> placement = placementOf(window);
+            if (!placement)
+                return false;
+            const std::optional<int> menu = menuBarHeight(screenshot(), placement->area);
+            if (!menu)
+                return false;
+            now = WindowLook { *placement, *menu };
+            return last && last->placement.area == now->placement.area && last->menuHeight == now->menuHeight;
+        },
+        timeout);
+    if (!settled)
+        return std::nullopt;
+    return now;
+}
+
 std::string stackingOrder() { return run("xprop -root _NET_CLIENT_LIST_STACKING").output; }
 
 Viewer::Viewer(const fs::path& folder, const Launch& launch)

@@ -66,6 +66,14 @@ QImage screenshot();
 // such row shows.
 std::optional<int> menuBarHeight(const QImage& shot, const QRect& windowArea);
 
+// A window's placement and the height of its menu bar, once two looks in a
+// row agree: a window that has just come up may still be painted or resized.
+struct WindowLook {
+    Placement placement;
+    int menuHeight = 0;
+};
+std::optional<WindowLook> settledLook(windowid window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // The windows from the bottom of the stack to the top.
 std::string stackingOrder();
 

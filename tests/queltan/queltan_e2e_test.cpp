@@ -121,14 +121,10 @@ protected:
         ASSERT_TRUE(pollUntil([&] { return (found = findWindow("QUELTAN")).has_value(); }, 10s))
             << "no window titled QUELTAN; stderr: " << viewer->errors();
         client.id = *found;
-        std::optional<Placement> placement;
-        std::optional<int> menu;
-        ASSERT_TRUE(pollUntil([&] {
-            placement = placementOf(client.id);
-            return placement && (menu = menuBarHeight(screenshot(), placement->area)).has_value();
-        })) << "no menu bar above a white client area";
-        client.menuHeight = *menu;
-        client.area = placement->area.adjusted(0, client.menuHeight, 0, 0);
+        const std::optional<WindowLook> look = settledLook(client.id);
+        ASSERT_TRUE(look) << "no menu bar above a white client area";
+        client.menuHeight = look->menuHeight;
+        client.area = look->placement.area.adjusted(0, client.menuHeight, 0, 0);
     }
 
     // Ends the viewer through its Exit key and gives the exit status.
@@ -439,7 +435,7 @@ TEST_F(Queltan, MinimisingDrawsNothingAndEachRestoreDrawsOnce)
         run("xdotool windowminimize --sync " + std::to_string(client.id));
         EXPECT_EQ(draws->settled(), expected) << "minimising drew, round " << round;
         activate();
-        EXPECT_TRUE(pollUntil([&] { return draws->count() > expected; }, 2s)) << "no draw, round " << round;
+        EXPECT_TRUE(pollUntil([&] { return draws->count() > expected; })) << "no draw, round " << round;
         ++expected;
         EXPECT_EQ(draws->settled(), expected) << "round " << round;
     }
