@@ -559,5 +559,9 @@ int main(int argc, char** argv)
     // read, needs an application on the same display.
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The folders of a failed run hold the screenshots of the failures.
+    if (status == 0)
+        removeScratch();
+    return status;
 }

@@ -180,6 +180,8 @@ Viewer::Viewer(const fs::path& folder, const Launch& launch)
             dup2(fileno(err), STDERR_FILENO);
         for (const std::string& name : launch.unset)
             unsetenv(name.c_str());
+        for (const auto& [name, value] : launch.set)
+            setenv(name.c_str(), value.c_str(), 1);
         execvp(argv[0], argv.data());
         _exit(127);
     }

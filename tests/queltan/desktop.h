@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -83,6 +84,8 @@ struct Launch {
     std::vector<std::string> wrapper;
     // Variables taken out of the viewer's environment.
     std::vector<std::string> unset;
+    // Variables set in it, as name and value.
+    std::vector<std::pair<std::string, std::string>> set;
 };
 
 // A run of queltan in a folder that the test filled.

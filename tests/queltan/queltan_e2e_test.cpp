@@ -222,9 +222,12 @@ TEST_F(Queltan, StartsNoOtherProgram)
 {
     ASSERT_EQ(run("strace -V").status, 0) << "strace is needed for this test (scripts/setup installs it)";
     const std::string trace = scratchFile("exec-trace.txt").string();
+    // The leak checker of a sanitizer build cannot work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
     ASSERT_NO_FATAL_FAILURE(start("worked-example",
         Launch { { "strace", "-D", "-f", "-q", "-e", "trace=execve,execveat", "-o", trace },
-            { "DBUS_SESSION_BUS_ADDRESS" } }));
+            { "DBUS_SESSION_BUS_ADDRESS" }, { { "ASAN_OPTIONS", asanOptions } } }));
     ASSERT_NO_FATAL_FAILURE(waitForWorkedExample());
     activate();
     run("xdotool key alt+o");
