@@ -410,16 +410,28 @@ TEST(WindowFailure, UnknownMenuGivesTheCreateWindowBoxThenTheEnd)
 {
     EXPECT_EXIT(
         {
-            QTimer::singleShot(50, [] {
+            // Looks for the box until it is up; a box that never comes up
+            // ends the test's process at the bound instead of hanging it.
+            auto* poll = new QTimer;
+            QElapsedTimer clock;
+            clock.start();
+            QObject::connect(poll, &QTimer::timeout, [poll, clock] {
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
                     auto* box = qobject_cast<QMessageBox*>(widget);
                     if (box != nullptr && box->isVisible()) {
                         std::fprintf(stderr, "box \"%s\" stop=%d\n", qPrintable(box->text()),
                             box->icon() == QMessageBox::Critical);
+                        poll->stop();
                         box->button(QMessageBox::Ok)->click();
+                        return;
                     }
                 }
+                if (clock.hasExpired(5000)) {
+                    std::fprintf(stderr, "no box came up\n");
+                    std::exit(2);
+                }
             });
+            poll->start(10);
             winitialise(" ");
             windowopen(styleRecord(7, 10, 10, 120, 80, 12345, "NO MENU"));
             std::fprintf(stderr, "windowopen returned\n");
