@@ -20,31 +20,6 @@ using namespace e2e;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Where the viewer's drawing formulas put a point of user units, for an axis
-// range and a client area of the given size.
-struct Frame {
-    float left, bottom, right, top;
-    double sx, sy;
-    int w, h;
-
-    Frame(float xmax, float ymin, float ymax, int width, int height)
-        : w(width)
-        , h(height)
-    {
-        const float c = 0.1f;
-        const double p = double(xmax) * double(c);
-        left = float(-p);
-        right = float(double(xmax) + p);
-        const double q = (double(ymax) - double(ymin)) * double(c);
-        bottom = float(double(ymin) - q);
-        top = float(double(ymax) + q);
-        sx = (w - 0.01) / (double(right) - double(left));
-        sy = (h - 0.01) / (double(top) - double(bottom));
-    }
-    int column(float x) const { return int(std::trunc(float((double(x) - left) * sx))); }
-    int row(float y) const { return h - 1 - int(std::trunc(float((double(y) - bottom) * sy))); }
-};
-
 // The viewer's window on the desktop and the pixels of its client area.
 class Client {
 public:
