@@ -116,8 +116,8 @@ void checkagainstlibrary(std::string_view text)
 }
 
 // The text of a number field runs up to the next blank, comma or slash, and
-// lies within the 180 characters of DataLine: the general conversion holds
-// the digits in a buffer of 256, which no longer text reaches.
+// lies within the 180 characters of DataLine, the longest text that the
+// conversion accepts.
 void checkconversions(std::string_view text)
 {
     text = text.substr(0, DataLineLength);
