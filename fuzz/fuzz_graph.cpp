@@ -21,7 +21,7 @@
 #include <limits>
 
 #include "drawgraph.h"
-#include "fuzz_support.h"
+#include "qt_support.h"
 #include "picture.h"
 #include "pointfile.h"
 
@@ -67,17 +67,7 @@ bool fewticks(float value, double step)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt wants a private runtime folder; one of the fuzzer's own serves,
-    // and goes when the run ends.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        fuzzsupport::makeprivatefolder();
-        qputenv("XDG_RUNTIME_DIR", fuzzsupport::privatefolder);
-    }
-    // The font of the labels needs the application's font database.
-    static QGuiApplication* application = new QGuiApplication(*argc, *argv);
-    (void)application;
+    fuzzsupport::startgui(argc, argv);
     return 0;
 }
 

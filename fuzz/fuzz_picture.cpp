@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "qt_support.h"
 #include "instruction_counter.h"
 #include "kit.h"
 #include "lines.h"
@@ -191,17 +191,7 @@ std::uint64_t farcost()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt wants a private runtime folder; one of the fuzzer's own serves,
-    // and goes when the run ends.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        fuzzsupport::makeprivatefolder();
-        qputenv("XDG_RUNTIME_DIR", fuzzsupport::privatefolder);
-    }
-    // The font of the labels needs the application's font database.
-    static QGuiApplication* application = new QGuiApplication(*argc, *argv);
-    (void)application;
+    fuzzsupport::startgui(argc, argv);
 
     counter = new fuzzsupport::instructioncounter;
     if (!counter->available()) {
