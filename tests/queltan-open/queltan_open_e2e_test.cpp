@@ -415,15 +415,7 @@ TEST_F(QueltanOpen, NewNameAsksNoKeepsTheDialogYesEndsAtThePointFile)
         }
     }
 
-    run("xdotool windowactivate --sync " + std::to_string(*box));
-    QGuiApplication::clipboard()->setText("");
-    run("xdotool key ctrl+c");
-    QString text;
-    pollUntil([&] {
-        QCoreApplication::processEvents();
-        text = QGuiApplication::clipboard()->text();
-        return !text.isEmpty();
-    });
+    const QString text = copiedText(*box);
     EXPECT_TRUE(text.contains("point file")) << text.toStdString();
     EXPECT_TRUE(text.contains("new.dat")) << text.toStdString();
 
@@ -460,15 +452,7 @@ TEST_F(QueltanOpen, FileThatIsNoPointFileEndsAtThePointFile)
     ASSERT_TRUE(dialogClosed());
     std::optional<windowid> box;
     ASSERT_TRUE(pollUntil([&] { return (box = findWindow("Error")).has_value(); }, 10s)) << viewer->errors();
-    run("xdotool windowactivate --sync " + std::to_string(*box));
-    QGuiApplication::clipboard()->setText("");
-    run("xdotool key ctrl+c");
-    QString text;
-    pollUntil([&] {
-        QCoreApplication::processEvents();
-        text = QGuiApplication::clipboard()->text();
-        return !text.isEmpty();
-    });
+    const QString text = copiedText(*box);
     EXPECT_TRUE(text.contains("point file")) << text.toStdString();
     EXPECT_TRUE(text.contains("not-a-point-file.dat")) << text.toStdString();
     run("xdotool key Return");

@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 
 #include <array>
@@ -286,6 +287,20 @@ fs::path fixtureCopy(const std::string& fixture)
     fs::create_directories(folder);
     fs::copy(fs::path(environment("QUELTAN_FIXTURES")) / fixture, folder, fs::copy_options::recursive);
     return folder;
+}
+
+QString copiedText(windowid box)
+{
+    run("xdotool windowactivate --sync " + std::to_string(box));
+    QGuiApplication::clipboard()->setText("");
+    run("xdotool key ctrl+c");
+    QString text;
+    pollUntil([&] {
+        QCoreApplication::processEvents();
+        text = QGuiApplication::clipboard()->text();
+        return !text.isEmpty();
+    });
+    return text;
 }
 
 } // namespace e2e

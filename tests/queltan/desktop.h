@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <chrono>
 #include <cmath>
@@ -46,6 +47,10 @@ using windowid = unsigned long;
 
 // The visible window whose title is exactly `title`.
 std::optional<windowid> findWindow(const std::string& title);
+
+// The text of a message box, as Ctrl+C copies it from the box; empty when
+// nothing reaches the clipboard in time.
+QString copiedText(windowid box);
 
 // The window's own area on the desktop (inside the frame of the window
 // manager), and the frame's extents around it.

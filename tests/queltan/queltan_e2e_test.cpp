@@ -4,7 +4,6 @@
 
 #include "desktop.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -539,14 +538,7 @@ TEST_P(Failure, BoxInFrontOfTheEmptyWindowThenTheEnd)
     }
 
     // The box's text, as Ctrl+C copies it.
-    run("xdotool windowactivate --sync " + std::to_string(*box));
-    run("xdotool key ctrl+c");
-    QString text;
-    pollUntil([&] {
-        QCoreApplication::processEvents();
-        text = QGuiApplication::clipboard()->text();
-        return text.contains("cannot be read");
-    });
+    const QString text = copiedText(*box);
     EXPECT_TRUE(text.contains(GetParam().mentions)) << text.toStdString();
     EXPECT_TRUE(text.contains(GetParam().failure)) << text.toStdString();
 
