@@ -15,7 +15,9 @@ namespace {
     // Large enough that a read call brings in many lines at a time; the buffer
     // is the reader's only storage beyond the grid and lives for the run.
     constexpr std::size_t ReadBufferSize = 1 << 18;
-    char readBuffer[ReadBufferSize];
+    // The padding behind the part the reader fills lets the usual-line path
+    // load past the end of any line the reader hands out.
+    char readBuffer[ReadBufferSize + UsualLineReader::Padding];
 
     // The data line that the general path reads, and that a failure names.
     DataLine dataLine;
@@ -78,18 +80,25 @@ RecordYears ReadDailyValuesFile(const TextField<16>& inputFileName, InputFile& i
     DataLineFields fields;
     UsualLineReader usualLines;
     for (;;) {
-        LineStatus status = reader.Next(DataLineLength, text);
-        if (status == LineStatus::EndOfFile)
-            break;
-        if (status == LineStatus::ReadError)
-            EndOnInputFailure(status, input);
         fields.value = MissingValue;
         ParseResult result;
-        // Nearly every line is read where it stands in the buffer; only the
-        // others are copied, normalised and scanned.
-        if (!usualLines.Read(text, fields, result)) {
-            FillDataLine(text);
-            result = ParseDataLine(dataLine, fields);
+        const char* lineFeed;
+        // Nearly every line is read where it stands in the buffer, and its
+        // end looked for only behind the fields it gives; the others are
+        // first cut out by the reader, and those not of the usual shape
+        // copied, normalised and scanned.
+        if (usualLines.ReadInBuffer(reader.Pending(), fields, result, lineFeed)) {
+            reader.TakeLineEndingAt(lineFeed, DataLineLength, text);
+        } else {
+            LineStatus status = reader.Next(DataLineLength, text);
+            if (status == LineStatus::EndOfFile)
+                break;
+            if (status == LineStatus::ReadError)
+                EndOnInputFailure(status, input);
+            if (!usualLines.ReadPadded(text, fields, result)) {
+                FillDataLine(text);
+                result = ParseDataLine(dataLine, fields);
+            }
         }
         if (result.outcome == ParseOutcome::RanOut)
             break;

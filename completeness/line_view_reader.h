@@ -41,6 +41,22 @@ public:
         return LineStatus::Line;
     }
 
+    // The data read but not handed out yet, from the start of the next line
+    // on; it may hold several lines, or part of one, or nothing.
+    std::string_view Pending() const { return { buffer_ + position_, end_ - position_ }; }
+
+    // Next for a caller that found the line feed of the next line in
+    // Pending() itself: hands out that line the way Next would.
+    void TakeLineEndingAt(const char* lineFeed, std::size_t limit, std::string_view& line)
+    {
+        const char* start = buffer_ + position_;
+        std::size_t length = static_cast<std::size_t>(lineFeed - start);
+        position_ += length + 1;
+        if (length > 0 && start[length - 1] == '\r')
+            --length;
+        line = { start, length < limit ? length : limit };
+    }
+
 private:
     // Next for a line whose line feed is not in the buffer yet.
     LineStatus NextAcrossBuffer(std::size_t limit, std::string_view& line);

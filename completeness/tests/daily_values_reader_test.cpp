@@ -1,7 +1,12 @@
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "daily_values_reader.h"
+#include "data_line.h"
 #include "test_files.h"
 
 namespace tirval {
@@ -68,6 +73,61 @@ namespace {
             = Read(Head + "USGS\t1\t1950-03-04\t5\n\nUSGS\t1\t1960-03-04\t5\nnot a data line\n");
         EXPECT_EQ(record.last, 1950);
         EXPECT_EQ(grid.At(1960, 3, 4), MissingValue);
+    }
+
+    std::uint32_t Bits(float value)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    // Many times the reader's buffer of lines of many shapes, so lines end
+    // and cross the buffer's end at every place: each date must hold what
+    // the general path reads from its line, bit for bit.
+    TEST_F(ReaderTest, ALargeFileGivesWhatTheGeneralPathReadsFromEachLine)
+    {
+        const char* values[] = { "7", "12345", "1.5", "999.9", "0.25", "1234567", "12345678", "1.2345678", "",
+            "1.5E2", "0012", "16777217", "2.5e-1" };
+        const char* tails[] = { "\tA", "\tA:e", "", "\t1.5\tP\t22\tA\t3.25\tA:e\t18\tA\t19\tP\t7\tA" };
+        std::mt19937 random(5);
+        std::string contents = Head;
+        struct Expected {
+            int year, month, day;
+            float value;
+        };
+        std::vector<Expected> expected;
+        for (int year = 1900; year < 1990; ++year) {
+            std::string site = std::to_string(1000000 + year / 3);
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; day <= 28; ++day) {
+                    std::string value = values[random() % (sizeof values / sizeof values[0])];
+                    std::string tail = tails[random() % 4];
+                    // A line that stops right after the date ends the data.
+                    if (value.empty() && tail.empty())
+                        tail = "\tIce";
+                    std::string text = "USGS\t" + site + "\t" + std::to_string(year) + "-"
+                        + (month < 10 ? "0" : "") + std::to_string(month) + "-" + (day < 10 ? "0" : "")
+                        + std::to_string(day) + "\t" + value + tail;
+                    contents += text + (random() % 3 == 0 ? "\r\n" : "\n");
+                    DataLine line;
+                    line.Fill(text);
+                    NormaliseDataLine(line, text.size());
+                    DataLineFields fields;
+                    fields.value = MissingValue;
+                    ASSERT_EQ(ParseDataLine(line, fields).outcome, ParseOutcome::Read) << text;
+                    expected.push_back({ year, month, day, fields.value });
+                }
+            }
+        }
+        ASSERT_GT(contents.size(), std::size_t { 4 << 20 } / 4);
+        RecordYears record = Read(contents);
+        EXPECT_EQ(record.first, 1900);
+        EXPECT_EQ(record.last, 1989);
+        for (const Expected& date : expected) {
+            ASSERT_EQ(Bits(grid.At(date.year, date.month, date.day)), Bits(date.value))
+                << date.year << "-" << date.month << "-" << date.day;
+        }
     }
 
     TEST_F(ReaderTest, CarriageReturnsAndAMissingLastLineFeedChangeNothing)

@@ -51,9 +51,104 @@ namespace {
         EXPECT_EQ(Bits(usual.value), Bits(general.value));
     }
 
+    // Checks what one of the usual-line readings gave against the general
+    // path: a line taken must come out the same, a line declined must leave
+    // the fields as they were.
+    void ExpectAgreement(bool taken, const DataLineFields& usual, const ParseResult& usualResult,
+        const DataLineFields& general, const ParseResult& generalResult)
+    {
+        if (!taken) {
+            ExpectSameFields(usual, StartingFields());
+            return;
+        }
+        EXPECT_EQ(usualResult.outcome, generalResult.outcome);
+        EXPECT_EQ(usualResult.given, generalResult.given);
+        ExpectSameFields(usual, general);
+    }
+
+    // What the characters behind a line are made of in the tests of the
+    // readings that may load them: digits, points and separators that would
+    // lengthen a value or a start if they were taken as part of the line.
+    constexpr std::string_view Behind = "9.5\t7\r\n0123456789\t-,.\r\n";
+
+    // The characters behind a line of the given length up to count
+    // characters, from the given place in Behind on.
+    std::string Filler(std::size_t count, std::size_t from)
+    {
+        std::string filler;
+        while (filler.size() < count)
+            filler += Behind[(from + filler.size()) % Behind.size()];
+        return filler;
+    }
+
+    // ReadPadded and ReadInBuffer on the same line, against the general path;
+    // the reader for them keeps its start from line to line of a test, like
+    // the one the test gives Read.
+    void CompareFasterReadingsOnLine(
+        const std::string& text, const DataLineFields& general, const ParseResult& generalResult)
+    {
+        static UsualLineReader reader;
+        DataLineFields usual = StartingFields();
+        ParseResult usualResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
+        // The padding right behind the line, so any load past its end
+        // meets characters that must not count.
+        std::string padded = text + Filler(UsualLineReader::Padding, text.size());
+        bool taken = reader.ReadPadded(std::string_view(padded).substr(0, text.size()), usual, usualResult);
+        {
+            SCOPED_TRACE("ReadPadded");
+            ExpectAgreement(taken, usual, usualResult, general, generalResult);
+        }
+
+        // A line feed in the text would end the line early in a buffer.
+        if (text.find('\n') != std::string::npos)
+            return;
+        // The line as a file holds it, with each way to end it, at the start
+        // of buffered data with more lines and the padding behind it.
+        for (std::string ending : { "\n", "\r\n" }) {
+            if (ending == "\n" && !text.empty() && text.back() == '\r')
+                continue; // The reader would take that carriage return off.
+            std::string data = text + ending;
+            std::size_t lineFeed = data.size() - 1;
+            std::size_t from = data.size();
+            data += Filler(UsualLineReader::InBufferMinimum, from);
+            std::size_t size = data.size();
+            data += Filler(UsualLineReader::Padding, size);
+            for (std::size_t cut : { size, lineFeed + 1, UsualLineReader::InBufferMinimum }) {
+                if (cut < UsualLineReader::InBufferMinimum || cut > size)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "ReadInBuffer, ending " << ending.size() << ", data " << cut);
+                DataLineFields inBuffer = StartingFields();
+                ParseResult inBufferResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
+                const char* found = nullptr;
+                bool takenInBuffer
+                    = reader.ReadInBuffer(std::string_view(data).substr(0, cut), inBuffer, inBufferResult, found);
+                ExpectAgreement(takenInBuffer, inBuffer, inBufferResult, general, generalResult);
+                if (takenInBuffer) {
+                    EXPECT_EQ(found, data.data() + lineFeed);
+                }
+                // A line feed beyond the data is not the line's.
+                if (lineFeed >= cut) {
+                    EXPECT_FALSE(takenInBuffer);
+                }
+            }
+        }
+
+        // A line whose line feed lies beyond the data: only padding holds it.
+        std::string unended = text + std::string(UsualLineReader::InBufferMinimum, 'A');
+        std::size_t unendedSize = unended.size();
+        unended += std::string(UsualLineReader::Padding, '\n');
+        DataLineFields inBuffer = StartingFields();
+        ParseResult inBufferResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
+        const char* found = nullptr;
+        EXPECT_FALSE(reader.ReadInBuffer(
+            std::string_view(unended).substr(0, unendedSize), inBuffer, inBufferResult, found));
+        ExpectSameFields(inBuffer, StartingFields());
+    }
+
     // Compares both paths on one line as the file holds it (at most
     // DataLineLength characters); true when the usual-line path took it.
-    // The reader may have read other lines before.
+    // The reader may have read other lines before. The readings that may
+    // load past the line, or find its end themselves, are compared as well.
     bool CompareOnLine(UsualLineReader& reader, const std::string& text)
     {
         SCOPED_TRACE(testing::Message() << "line: \"" << text << '"');
@@ -67,14 +162,9 @@ namespace {
         DataLineFields general = StartingFields();
         ParseResult generalResult = ParseDataLine(line, general);
 
-        if (!taken) {
-            ExpectSameFields(usual, StartingFields());
-            return false;
-        }
-        EXPECT_EQ(usualResult.outcome, generalResult.outcome);
-        EXPECT_EQ(usualResult.given, generalResult.given);
-        ExpectSameFields(usual, general);
-        return true;
+        ExpectAgreement(taken, usual, usualResult, general, generalResult);
+        CompareFasterReadingsOnLine(text, general, generalResult);
+        return taken;
     }
 
     std::string Cut(std::string text)
