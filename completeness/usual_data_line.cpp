@@ -382,16 +382,20 @@ inline bool UsualLineReader::HasKeptStartInBuffer(std::string_view data) const
     static_assert(InBufferMinimum >= MaxStart, "the four loads stay within the data");
     if constexpr (std::endian::native != std::endian::little)
         return HasKeptStart(data);
-    // The same four loads whatever the start's length, the characters
-    // beyond it masked out: no loop, no branch on the length.
-    std::uint64_t difference = 0;
-    for (std::size_t word = 0; word < MaxStart / 8; ++word) {
+    // Two loads cover the starts of nearly every file, the characters beyond
+    // the start masked out; the other two only for a longer start, which
+    // stays the same for thousands of lines, so the branch is foreseen.
+    auto differenceAt = [this, data](std::size_t word) {
         std::uint64_t a;
         std::uint64_t b;
         std::memcpy(&a, data.data() + 8 * word, 8);
         std::memcpy(&b, start_ + 8 * word, 8);
-        difference |= (a ^ b) & startMask_[word];
-    }
+        return (a ^ b) & startMask_[word];
+    };
+    static_assert(MaxStart == 32, "four words hold the kept start");
+    std::uint64_t difference = differenceAt(0) | differenceAt(1);
+    if (startLength_ > 16)
+        difference |= differenceAt(2) | differenceAt(3);
     return startLength_ != 0 && difference == 0;
 }
 

@@ -81,6 +81,9 @@ namespace {
         return filler;
     }
 
+    void CompareInBufferOnLine(UsualLineReader& reader, const std::string& text, const DataLineFields& general,
+        const ParseResult& generalResult);
+
     // ReadPadded and ReadInBuffer on the same line, against the general path;
     // the reader for them keeps its start from line to line of a test, like
     // the one the test gives Read.
@@ -88,6 +91,10 @@ namespace {
         const std::string& text, const DataLineFields& general, const ParseResult& generalResult)
     {
         static UsualLineReader reader;
+        // A line feed in the text would end the line early in a buffer.
+        if (text.find('\n') == std::string::npos)
+            CompareInBufferOnLine(reader, text, general, generalResult); // With the start of the line before.
+
         DataLineFields usual = StartingFields();
         ParseResult usualResult { ParseOutcome::RanOut, Failure::ConversionError, 0 };
         // The padding right behind the line, so any load past its end
@@ -98,10 +105,15 @@ namespace {
             SCOPED_TRACE("ReadPadded");
             ExpectAgreement(taken, usual, usualResult, general, generalResult);
         }
+        if (text.find('\n') == std::string::npos)
+            CompareInBufferOnLine(reader, text, general, generalResult); // With the start of this line.
+    }
 
-        // A line feed in the text would end the line early in a buffer.
-        if (text.find('\n') != std::string::npos)
-            return;
+    // ReadInBuffer on a line without a line feed, against the general path,
+    // in every place the line can have at the start of buffered data.
+    void CompareInBufferOnLine(UsualLineReader& reader, const std::string& text, const DataLineFields& general,
+        const ParseResult& generalResult)
+    {
         // The line as a file holds it, with each way to end it, at the start
         // of buffered data with more lines and the padding behind it.
         for (std::string ending : { "\n", "\r\n" }) {
@@ -195,6 +207,14 @@ namespace {
             "LONGAGENCY\tSITENUMBERTHATISLONG\t1930-1-1\t2",
             "U\tS\t123456789-1-1\t9",
             "US\x80GS\t01234567\t1930-10-01\t3",
+            // Starts longer than sixteen characters that differ only late.
+            "AGENCYX\tSITE012345678\t1930-10-01\t1",
+            "AGENCYX\tSITE012345679\t1930-10-01\t2",
+            "AGENCYX\tSITE012345679\t1930-10-02\t3",
+            "AGENCYX\tSITE0123456\t1930-10-01\t4",
+            "AGENCYXY\tSITE0123456\t1930-10-01\t5",
+            "LONGAGENCY\tSITENUMBERTHATISLONG\t1930-1-1\t2",
+            "LONGAGENCY\tSITENUMBERTHATISLONH\t1930-1-1\t2",
         };
         // Each line once with a fresh reader and once after all the others,
         // so both a kept start and a new one are tried.
