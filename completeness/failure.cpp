@@ -116,6 +116,17 @@ void ForgetOpenFile(int fd)
     }
 }
 
+void CloseOpenFile(int& fd, std::string_view name)
+{
+    if (fd < 0)
+        return;
+    const int closing = fd;
+    ForgetOpenFile(closing);
+    fd = -1;
+    if (close(closing) != 0)
+        EndRunOnFailure(Failure::CloseError, FileConcerned::File(name));
+}
+
 std::size_t FormatFailureLine(Failure failure, FileConcerned concerned, char* buffer, std::size_t size)
 {
     LineWriter line { buffer, size > 0 ? size - 1 : 0 };

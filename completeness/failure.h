@@ -49,6 +49,11 @@ inline constexpr std::string_view StandardOutputName = "/dev/stdout";
 void RegisterOpenFile(int fd);
 void ForgetOpenFile(int fd);
 
+// Forgets and closes a registered file (fd becomes -1; nothing happens when it
+// already is), ending the run with the close failure, naming the file, when the
+// system fails the close.
+void CloseOpenFile(int& fd, std::string_view name);
+
 // Writes the failure line to standard error, closes every open file and ends
 // the process with the failure number as exit status.
 [[noreturn]] void EndRunOnFailure(Failure failure, FileConcerned concerned);

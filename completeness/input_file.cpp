@@ -29,15 +29,6 @@ void OpenInputFile(InputFile& file, std::string_view name)
         EndRunOnFailure(Failure::PermissionDenied, FileConcerned::File(name));
 }
 
-void CloseInputFile(InputFile& file)
-{
-    if (file.fd < 0)
-        return;
-    int fd = file.fd;
-    ForgetOpenFile(fd);
-    file.fd = -1;
-    if (close(fd) != 0)
-        EndRunOnFailure(Failure::CloseError, FileConcerned::File(file.name));
-}
+void CloseInputFile(InputFile& file) { CloseOpenFile(file.fd, file.name); }
 
 } // namespace tirval

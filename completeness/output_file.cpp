@@ -82,15 +82,6 @@ void WriteOutputLine(OutputFile& file, std::string_view line)
         EndRunOnFailure(Failure::WriteError, FileConcerned::File(file.name));
 }
 
-void CloseOutputFile(OutputFile& file)
-{
-    if (file.fd < 0)
-        return;
-    int fd = file.fd;
-    ForgetOpenFile(fd);
-    file.fd = -1;
-    if (close(fd) != 0)
-        EndRunOnFailure(Failure::CloseError, FileConcerned::File(file.name));
-}
+void CloseOutputFile(OutputFile& file) { CloseOpenFile(file.fd, file.name); }
 
 } // namespace tirval
